@@ -1,20 +1,15 @@
 // Drives `quorrel response`, `quorrel design` and the warning of `quorrel
 // run` through the built binary: output, exit codes and messages.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 
 #include "analysis/dialog_safe.h"
 #include "analysis/poles.h"
 #include "settings/script_line.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tool_run.h"
 
 namespace quorrel {
 namespace {
@@ -22,41 +17,14 @@ namespace {
 // Y: y = x/2 + 1.1 y[-1], which runs away; UV: the identity.
 const char kUnstableLuma[] = "Config(64410, 0, 33554432, 0, 0, 0, 67108864, 0)";
 
-struct ToolResult {
-    int exit_code;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class AnalysisCommandsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/quorrel-design-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        for (const char* name : {"stdout", "stderr", "plot.png", "in.png", "out.png"})
-            std::remove(Path(name).c_str());
-        rmdir(folder_.c_str());
-    }
+    void SetUp() override { ASSERT_TRUE(folder_.made()); }
 
-    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+    std::string Path(const std::string& name) const { return folder_.Path(name); }
+    ToolResult Run(const std::string& args) const { return RunTool(folder_, args); }
 
-    ToolResult Run(const std::string& args) const {
-        const std::string command = "cd '" + folder_ + "' && '" QUORREL_TOOL "' " + args + " >'" +
-                                    Path("stdout") + "' 2>'" + Path("stderr") + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(Path("stdout")),
-                ReadFile(Path("stderr"))};
-    }
-
-    std::string folder_;
+    TempFolder folder_{"design"};
 };
 
 // The taps of the first Config line in `text`.
@@ -79,7 +47,7 @@ TEST_F(AnalysisCommandsTest, ResponseSummarisesBothGroupsAndWarnsOfRunaways) {
     EXPECT_EQ(r.out.find("UV taps are"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("poles  1.0996"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("keeps every tap"), std::string::npos) << r.out;
-    EXPECT_EQ(ReadFile(Path("plot.png")).substr(1, 3), "PNG");
+    EXPECT_EQ(folder_.Read("plot.png").substr(1, 3), "PNG");
 }
 
 TEST_F(AnalysisCommandsTest, ResponseSaysWhatPressingOkWouldChange) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include "analysis/response_plot.h"
 #include "analysis/tap_filter.h"
+#include "tests/support/temp_folder.h"
 
 namespace quorrel {
 namespace {
@@ -22,15 +22,7 @@ CoefficientSet Taps(int t1, int t2, int t3, int t4) {
 
 class ResponsePlotTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/quorrel-plot-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        for (const char* name : {"/plot.png", "/plot.svg"}) std::remove((folder_ + name).c_str());
-        rmdir(folder_.c_str());
-    }
+    void SetUp() override { ASSERT_TRUE(folder_.made()); }
 
     // Luma: identity, flat at 0 dB. Chroma: the two-tap average, -6.02 dB at 0.25.
     std::vector<PlotCurve> Curves() const {
@@ -38,7 +30,7 @@ protected:
                 {"UV", TapFilterOf(Taps(0, 0, 0, 0), Taps(512, 512, 0, 0))}};
     }
 
-    std::string folder_;
+    TempFolder folder_{"plot"};
 };
 
 // True when a pixel within `reach` rows of (x, y) has the colour.
@@ -56,7 +48,7 @@ bool ColourNear(cairo_surface_t* image, double x, double y, PlotColour colour, i
 }
 
 TEST_F(ResponsePlotTest, WritesAPngWithEachCurveWhereItsGainIs) {
-    const std::string path = folder_ + "/plot.png";
+    const std::string path = folder_.Path("plot.png");
     ASSERT_EQ(WriteResponsePlot(path, Curves()), "");
     cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
     ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
@@ -76,7 +68,7 @@ TEST_F(ResponsePlotTest, WritesAPngWithEachCurveWhereItsGainIs) {
 }
 
 TEST_F(ResponsePlotTest, WritesAnSvgByItsExtension) {
-    const std::string path = folder_ + "/plot.svg";
+    const std::string path = folder_.Path("plot.svg");
     ASSERT_EQ(WriteResponsePlot(path, Curves()), "");
     std::ifstream file(path);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -85,9 +77,9 @@ TEST_F(ResponsePlotTest, WritesAnSvgByItsExtension) {
 }
 
 TEST_F(ResponsePlotTest, ReportsFilesItCannotWrite) {
-    EXPECT_NE(WriteResponsePlot(folder_ + "/plot.jpg", Curves()).find(".png or .svg"), std::string::npos);
-    EXPECT_NE(WriteResponsePlot(folder_ + "/missing/plot.png", Curves()), "");
-    EXPECT_NE(WriteResponsePlot(folder_ + "/missing/plot.svg", Curves()), "");
+    EXPECT_NE(WriteResponsePlot(folder_.Path("plot.jpg"), Curves()).find(".png or .svg"), std::string::npos);
+    EXPECT_NE(WriteResponsePlot(folder_.Path("missing/plot.png"), Curves()), "");
+    EXPECT_NE(WriteResponsePlot(folder_.Path("missing/plot.svg"), Curves()), "");
 }
 
 TEST(PlotGeometry, MakesRoomForAPeakAboveZeroDecibels) {

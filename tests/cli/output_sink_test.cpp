@@ -1,55 +1,30 @@
 #include "cli/output_sink.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
 #include "cli/tool_error.h"
+#include "tests/support/temp_folder.h"
 
 namespace quorrel {
 namespace {
 
 class OutputSinkTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/quorrel-sink-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        target_ = folder_ + "/out.raw";
-    }
-    void TearDown() override {
-        for (const std::string& name : Entries()) std::remove((folder_ + "/" + name).c_str());
-        rmdir(folder_.c_str());
-    }
+    void SetUp() override { ASSERT_TRUE(folder_.made()); }
 
-    std::set<std::string> Entries() const {
-        std::set<std::string> names;
-        DIR* dir = opendir(folder_.c_str());
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") names.insert(name);
-        }
-        closedir(dir);
-        return names;
-    }
-    std::string Contents() const {
-        std::ifstream in(target_, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::set<std::string> Entries() const { return folder_.Entries(); }
+    std::string Contents() const { return folder_.Read("out.raw"); }
     void Write(OutputSink& sink, const std::string& text) {
         sink.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     }
 
-    std::string folder_;
-    std::string target_;
+    TempFolder folder_{"sink"};
+    const std::string target_ = folder_.Path("out.raw");
 };
 
 TEST_F(OutputSinkTest, TheFileAppearsOnlyOnCommit) {
@@ -96,7 +71,7 @@ TEST_F(OutputSinkTest, AFailedRunLeavesTheOldFileAndNothingElse) {
 
 TEST_F(OutputSinkTest, AnUnwritableFolderIsADataError) {
     try {
-        OutputSink sink(folder_ + "/missing/out.raw");
+        OutputSink sink(folder_.Path("missing/out.raw"));
         ADD_FAILURE() << "created";
     } catch (const ToolError& e) {
         EXPECT_EQ(e.exit_code(), kExitBadData);

@@ -1,15 +1,7 @@
 // Drives the built quorrel binary through the shell, as a user would:
 // files, pipes, exit codes and messages.
-#include <dirent.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +10,8 @@
 #include "cli/png_codec.h"
 #include "cli/sample_picture.h"
 #include "tests/cli/core_run.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tool_run.h"
 
 namespace quorrel {
 namespace {
@@ -25,60 +19,18 @@ namespace {
 // Demo-like taps, as the line the module would write for them.
 const char kLine[] = "Config(0, 0, 33554944, 0, 64768, 0, 16777216, 0)";
 
-struct ToolResult {
-    int exit_code;
-    std::string out;
-    std::string err;
-};
-
 class ToolTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/quorrel-tool-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        for (const std::string& name : Entries()) std::remove(Path(name).c_str());
-        rmdir(folder_.c_str());
-    }
+    void SetUp() override { ASSERT_TRUE(folder_.made()); }
 
-    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
-
-    std::set<std::string> Entries() const {
-        std::set<std::string> names;
-        DIR* dir = opendir(folder_.c_str());
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") names.insert(name);
-        }
-        closedir(dir);
-        return names;
-    }
-
+    std::string Path(const std::string& name) const { return folder_.Path(name); }
+    std::set<std::string> Entries() const { return folder_.Entries(); }
     void Save(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        std::ofstream(Path(name), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        folder_.Write(name, bytes);
     }
-    std::vector<uint8_t> Load(const std::string& name) const {
-        std::ifstream in(Path(name), std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }
-
-    // Runs `quorrel ARGS` in the test folder with `input` (when given)
-    // piped into standard input; standard output and error are captured.
+    std::vector<uint8_t> Load(const std::string& name) const { return folder_.ReadBytes(name); }
     ToolResult Run(const std::string& args, const std::string& input = "") const {
-        const std::string feed = input.empty() ? "" : "cat '" + input + "' | ";
-        const std::string command = "cd '" + folder_ + "' && " + feed + "'" QUORREL_TOOL "' " + args +
-                                    " >'" + Path("stdout") + "' 2>'" + Path("stderr") + "'";
-        const int status = std::system(command.c_str());
-        ToolResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", ""};
-        const std::vector<uint8_t> out = Load("stdout"), err = Load("stderr");
-        result.out.assign(out.begin(), out.end());
-        result.err.assign(err.begin(), err.end());
-        std::remove(Path("stdout").c_str());
-        std::remove(Path("stderr").c_str());
-        return result;
+        return RunTool(folder_, args, input);
     }
 
     static InstanceData LineTaps() {
@@ -88,7 +40,7 @@ protected:
         return taps;
     }
 
-    std::string folder_;
+    TempFolder folder_{"tool"};
 };
 
 TEST_F(ToolTest, FiltersAPngAsTheCoreDoes) {

@@ -10,6 +10,7 @@
 
 #include "processing/instance.h"
 #include "processing/kernels.h"
+#include "tests/kernels/every_level.h"
 #include "tests/kernels/guarded_rows.h"
 
 namespace quorrel {
@@ -140,12 +141,8 @@ TEST_P(FusedRun, OverlappingFramesShiftedByARowReadTheWholeSourceFirst) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, FusedRun,
-                         ::testing::Values(KernelLevel::kReference, KernelLevel::kSse2,
-                                           KernelLevel::kAvx2),
-                         [](const ::testing::TestParamInfo<KernelLevel>& info) {
-                             return std::string(KernelLevelName(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryLevel, FusedRun, testing_support::EveryKernelLevel(),
+                         testing_support::KernelLevelTestName);
 
 }  // namespace
 }  // namespace quorrel

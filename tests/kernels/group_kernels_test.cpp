@@ -12,6 +12,7 @@
 #include "processing/color_convert.h"
 #include "processing/kernels.h"
 #include "processing/row_filter.h"
+#include "tests/kernels/every_level.h"
 #include "tests/kernels/guarded_rows.h"
 
 namespace quorrel {
@@ -120,12 +121,8 @@ TEST_P(GroupKernels, MatchTheReferenceRowFunctions) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, GroupKernels,
-                         ::testing::Values(KernelLevel::kReference, KernelLevel::kSse2,
-                                           KernelLevel::kAvx2),
-                         [](const ::testing::TestParamInfo<KernelLevel>& info) {
-                             return std::string(KernelLevelName(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryLevel, GroupKernels, testing_support::EveryKernelLevel(),
+                         testing_support::KernelLevelTestName);
 
 }  // namespace
 }  // namespace quorrel
