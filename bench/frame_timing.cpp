@@ -1,21 +1,18 @@
 // A plain timing of the frame run at each kernel level, for builds without
 // Google Benchmark: the cross-built Windows programs, run under wine, give
 // the module's own figures. Prints Mpixel/s and the ratio to the reference
-// order, each the best of several rounds taken in this one run. Rounds are
-// timed in the thread's CPU time, so that other work on a shared machine
-// does not count; on an idle one that is the wall time.
+// order, each the best of many short rounds taken in turn in this one run:
+// on a shared machine other work only ever slows a round down, and taking
+// every figure's rounds over the same stretch of time keeps the ratios fair.
+// Rounds are timed by the steady clock; the thread CPU clocks of some
+// systems tick only every 10-16 ms, too coarse for rounds this short.
 //
 //   quorrel_timing [seconds per figure, default 1]
 // QUORREL_CPU caps the highest level timed.
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <time.h>
-#endif
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "bench/bench_frames.h"
@@ -27,42 +24,33 @@ namespace bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Body = std::function<void(BenchFrame&)>;
 
-double ThreadCpuSeconds() {
-#ifdef _WIN32
-    FILETIME created, exited, kernel, user;
-    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
-    const auto ticks = [](const FILETIME& t) {
-        return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-    };
-    return static_cast<double>(ticks(kernel) + ticks(user)) * 1e-7;  // 100 ns units
-#else
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-#endif
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Best pixels per CPU second over rounds of at least 0.2 s each (the CPU
-// clock of some systems ticks only every 10-16 ms).
-template <class Body>
-double BestRate(BenchFrame& frame, double seconds, Body body) {
-    body(frame);  // first touch of the buffers
-    double best = 0;
-    const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                      std::chrono::duration<double>(seconds));
+// The best pixels per second of each body, over rounds of at least 20 ms
+// that go round the bodies in turn for `seconds` per body.
+std::vector<double> BestRates(BenchFrame& frame, double seconds, const std::vector<Body>& bodies) {
+    for (const Body& body : bodies) body(frame);  // first touch of the buffers
+    std::vector<double> best(bodies.size(), 0.0);
+    const Clock::time_point start = Clock::now();
+    const double total = seconds * static_cast<double>(bodies.size());
     do {
-        const double start = ThreadCpuSeconds();
-        int64_t frames = 0;
-        double elapsed = 0;
-        do {
-            body(frame);
-            ++frames;
-            elapsed = ThreadCpuSeconds() - start;
-        } while (elapsed < 0.2);
-        const double rate = static_cast<double>(frames * frame.pixels()) / elapsed;
-        if (rate > best) best = rate;
-    } while (Clock::now() < end);
+        for (size_t k = 0; k < bodies.size(); ++k) {
+            const Clock::time_point round = Clock::now();
+            int64_t frames = 0;
+            double elapsed = 0;
+            do {
+                bodies[k](frame);
+                ++frames;
+                elapsed = SecondsSince(round);
+            } while (elapsed < 0.02);
+            const double rate = static_cast<double>(frames * frame.pixels()) / elapsed;
+            if (rate > best[k]) best[k] = rate;
+        }
+    } while (SecondsSince(start) < total);
     return best;
 }
 
@@ -92,15 +80,17 @@ int main(int argc, char** argv) {
     std::printf(" %18s\n", "memcpy");
     for (const FrameSize& size : kFrameSizes) {
         BenchFrame frame(size);
-        std::vector<double> rates;
+        std::vector<Body> bodies;
         for (int32_t l = 0; l <= highest; ++l) {
             const KernelLevel level = static_cast<KernelLevel>(l);
-            rates.push_back(BestRate(frame, seconds, [level](BenchFrame& f) {
+            bodies.push_back([level](BenchFrame& f) {
                 SetKernelLevelCap(level);
                 f.Run();
-            }));
+            });
         }
-        const double copy = BestRate(frame, seconds, [](BenchFrame& f) { f.Copy(); });
+        bodies.push_back([](BenchFrame& f) { f.Copy(); });
+        const std::vector<double> rates = BestRates(frame, seconds, bodies);
+        const double copy = rates.back();
         std::printf("%-10s %6.1f Mpx/s", size.name, rates[0] / 1e6);
         for (int32_t l = 1; l <= highest; ++l)
             std::printf(" %7.1f Mpx/s %4.1fx", rates[l] / 1e6, rates[l] / rates[0]);

@@ -3,10 +3,19 @@
 // order as the baseline. After the usual report it prints every figure as a
 // ratio to the reference taken in the same run.
 //
+// Unless told otherwise, every benchmark runs 5 times, the repetitions of
+// all benchmarks shuffled together; the report shows their mean, median and
+// spread, and the table takes the best repetition of each: on a shared
+// machine other work only ever slows a repetition down, so the best is the
+// figure that the machine gives, and taking all of them over the same
+// stretch of time keeps the ratios fair.
+//
 // QUORREL_CPU caps the highest level benchmarked.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,20 +29,24 @@ namespace quorrel {
 namespace bench {
 namespace {
 
-// Pixels per second of each benchmark, by name.
+// Pixels per second of each benchmark, by name: the best of its
+// repetitions. With repetitions, only their aggregates are shown.
 class RateCollector : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
+        std::vector<Run> shown;
         for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations == 0) continue;
+            if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1) shown.push_back(run);
+            if (run.run_type == Run::RT_Aggregate || run.error_occurred || run.iterations == 0) continue;
             // CPU time of the process: on a shared machine it counts only
             // the time this thread ran, and on an idle one it is the wall time.
             const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
             const auto pixels = run.counters.find("pixels");
             if (pixels == run.counters.end() || seconds <= 0) continue;
-            rates[run.run_name.function_name] = pixels->second.value / seconds;
+            double& rate = rates[run.run_name.function_name];
+            rate = std::max(rate, pixels->second.value / seconds);
         }
+        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
     }
     std::map<std::string, double> rates;
 };
@@ -143,6 +156,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const KernelLevel highest = choice.level;
+    // Repetitions, shuffled, unless the command line sets the repetitions.
+    std::vector<char*> args(argv, argv + argc);
+    const bool own_repetitions = std::any_of(args.begin() + 1, args.end(), [](const char* a) {
+        return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
+    });
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (!own_repetitions) args.insert(args.begin() + 1, {repetitions, interleave});
+    args.push_back(nullptr);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     bench::RegisterAll(highest);
