@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -44,8 +45,26 @@ OutputSink::OutputSink(const std::string& path) : fd_(STDOUT_FILENO) {
         return;
     }
     name_ = path;
+    struct stat existing;
+    if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (S_ISDIR(existing.st_mode)) throw ToolError(kExitBadData, path + " is a folder, not a file");
+        // A device, a named pipe or a socket holds no file to keep whole,
+        // and a rename would put a plain file in its place: over /dev/null,
+        // or over a pipe that another program reads. Write to it directly.
+        fd_ = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd_ < 0) throw ToolError(kExitBadData, Failure("cannot open", path));
+        owns_fd_ = true;
+        WidenPipe(fd_);
+        return;
+    }
+    // A file, perhaps behind symbolic links, or none yet. The new file is
+    // made next to the file itself, so that a link to it stays a link.
     path_ = path;
-    std::string pattern = TemporaryPattern(path);
+    if (char* real = realpath(path.c_str(), nullptr)) {
+        path_ = real;
+        std::free(real);
+    }
+    std::string pattern = TemporaryPattern(path_);
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     fd_ = mkostemp(name.data(), O_CLOEXEC);
@@ -53,7 +72,10 @@ OutputSink::OutputSink(const std::string& path) : fd_(STDOUT_FILENO) {
     temporary_path_ = name.data();
 }
 
-OutputSink::~OutputSink() { Discard(); }
+OutputSink::~OutputSink() {
+    if (owns_fd_) close(fd_);
+    Discard();
+}
 
 void OutputSink::Discard() {
     if (temporary_path_.empty()) return;
@@ -75,6 +97,11 @@ void OutputSink::Write(const uint8_t* bytes, size_t count) {
 }
 
 void OutputSink::Commit() {
+    if (owns_fd_) {
+        owns_fd_ = false;
+        if (close(fd_) != 0) throw ToolError(kExitBadData, Failure("cannot write", name_));
+        return;
+    }
     if (temporary_path_.empty()) return;
     const std::string temporary = temporary_path_;
     const bool moded = fchmod(fd_, NewFileMode(path_)) == 0;

@@ -13,8 +13,11 @@ public:
     // For "-", writes go to standard output. For a path, they go to a new
     // temporary file in the same folder, which Commit renames to `path`; an
     // OutputSink destroyed without Commit removes it, so a failed run leaves
-    // whatever was at `path` untouched. Throws ToolError(kExitBadData) when
-    // the temporary file cannot be created.
+    // whatever was at `path` untouched. A symbolic link is followed: the
+    // file it names is the one replaced. A path that names a device, a named
+    // pipe or a socket is written to directly. Throws ToolError(kExitBadData)
+    // when the temporary file cannot be created, the path cannot be opened,
+    // or it names a folder.
     explicit OutputSink(const std::string& path);
     ~OutputSink();
     OutputSink(const OutputSink&) = delete;
@@ -37,7 +40,8 @@ private:
     int fd_;
     std::string name_;
     std::string path_;
-    std::string temporary_path_;  // empty for standard output and once committed
+    std::string temporary_path_;  // empty when writing directly and once committed
+    bool owns_fd_ = false;        // a device or pipe opened by path, closed at the end
 };
 
 }  // namespace quorrel

@@ -1,6 +1,8 @@
 #include "cli/output_sink.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,54 @@ TEST_F(OutputSinkTest, AnUnwritableFolderIsADataError) {
         EXPECT_EQ(e.exit_code(), kExitBadData);
         EXPECT_NE(std::string(e.what()).find("missing/out.raw"), std::string::npos) << e.what();
     }
+}
+
+TEST_F(OutputSinkTest, ANamedPipeIsWrittenToAndStaysAPipe) {
+    // As for /dev/null: a rename would have put a plain file in its place,
+    // and the program reading the pipe would never see the frames.
+    ASSERT_EQ(mkfifo(target_.c_str(), 0600), 0);
+    const int reader = open(target_.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    {
+        OutputSink sink(target_);
+        Write(sink, "frames");
+        sink.Commit();
+    }
+    char got[16] = {};
+    EXPECT_EQ(read(reader, got, sizeof got), 6);
+    EXPECT_EQ(std::string(got), "frames");
+    close(reader);
+    struct stat info;
+    ASSERT_EQ(lstat(target_.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(Entries(), std::set<std::string>{"out.raw"});
+}
+
+TEST_F(OutputSinkTest, ALinkedFileIsReplacedAndTheLinkKept) {
+    folder_.Write("real.raw", {'o', 'l', 'd'});
+    ASSERT_EQ(symlink("real.raw", target_.c_str()), 0);
+    {
+        OutputSink sink(target_);
+        Write(sink, "new");
+        sink.Commit();
+    }
+    struct stat info;
+    ASSERT_EQ(lstat(target_.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(folder_.Read("real.raw"), "new");
+    EXPECT_EQ(Entries(), (std::set<std::string>{"out.raw", "real.raw"}));
+}
+
+TEST_F(OutputSinkTest, AFolderIsRefusedBeforeAnythingIsWritten) {
+    ASSERT_EQ(mkdir(target_.c_str(), 0700), 0);
+    try {
+        OutputSink sink(target_);
+        ADD_FAILURE() << "opened";
+    } catch (const ToolError& e) {
+        EXPECT_EQ(e.exit_code(), kExitBadData);
+        EXPECT_NE(std::string(e.what()).find("is a folder"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Entries(), std::set<std::string>{"out.raw"});
 }
 
 }  // namespace
