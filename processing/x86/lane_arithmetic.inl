@@ -127,10 +127,6 @@ inline void ConvertOut(R y, R cr, R cb, R* low, R* high) {
               V::Srai32_20(b_lo), V::Srai32_20(b_hi), low, high);
 }
 
-// New luma samples: clamp(acc >> 10) to 0..4095 for the rows of two
-// accumulator vectors.
-inline R ClampLuma(R acc_lo, R acc_hi) { return V::ClampLuma(acc_lo, acc_hi); }
-
 // New centred chroma samples: clamp((A + 512) >> 10) to -2048..2047. With
 // w = A >> 6, that is (w + 8) >> 4, since 512 is a multiple of 64. A signed
 // saturating pack holds w exactly or stops it at -32768 or 32767, and the
@@ -141,9 +137,10 @@ inline R ClampChroma(R acc_lo, R acc_hi) {
     return V::Srai16_4(V::AddSat16(w, V::Set1(0x00080008)));
 }
 
-// The new samples of channel c (0 luma, 1 and 2 chroma).
+// The new samples of channel c (0 luma, 1 and 2 chroma); luma is clamped
+// to 0..4095 by each instruction set's V::ClampLuma.
 inline R ClampChannel(int c, R acc_lo, R acc_hi) {
-    return c == 0 ? ClampLuma(acc_lo, acc_hi) : ClampChroma(acc_lo, acc_hi);
+    return c == 0 ? V::ClampLuma(acc_lo, acc_hi) : ClampChroma(acc_lo, acc_hi);
 }
 
 // The low 16 bits of each lane of two pair vectors, as one sample vector.
