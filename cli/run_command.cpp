@@ -138,7 +138,7 @@ void AddRunCommand(CLI::App& app) {
     run->add_option("--threads", options->threads, "threads that share each frame's rows (default: one per core)")
         ->check(CLI::Range(1, 1024));
     run->add_option("--cpu", options->cpu,
-                    "kernel level: reference, sse2 or avx2 (default: $QUORREL_CPU, else the best "
+                    "kernel level: reference, sse2, avx2 or avx512 (default: $QUORREL_CPU, else the best "
                     "this CPU runs)");
     run->callback([options] { Run(*options); });
 }

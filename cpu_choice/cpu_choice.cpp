@@ -16,7 +16,7 @@ CpuChoice ApplyCpuChoice(const char* flag) {
     KernelLevel level;
     if (!ParseKernelLevel(text, &level))
         return CpuChoice{false, ActiveKernelLevel(), false,
-                         source + " \"" + text + "\" is not a level: use reference, sse2 or avx2"};
+                         source + " \"" + text + "\" is not a level: use reference, sse2, avx2 or avx512"};
     if (!SetKernelLevelCap(level))
         return CpuChoice{false, ActiveKernelLevel(), true,
                          source + " asks for " + text + ", but this CPU runs at most " +

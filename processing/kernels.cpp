@@ -37,7 +37,7 @@ struct Ladder {
 
 // Reference first; each instruction set the CPU runs takes the next rung.
 Ladder ClimbLadder() {
-    Ladder ladder{{&kReferenceRowKernels, nullptr, nullptr}, KernelLevel::kReference};
+    Ladder ladder{{&kReferenceRowKernels, nullptr, nullptr, nullptr}, KernelLevel::kReference};
 #ifdef QUORREL_X86_KERNELS
     const CpuFeatures cpu = DetectCpuFeatures();
     if (cpu.sse2) {
@@ -46,6 +46,10 @@ Ladder ClimbLadder() {
         if (cpu.avx2) {
             ladder.at[2] = &kAvx2Kernels;
             ladder.highest = KernelLevel::kAvx2;
+            if (cpu.avx512) {
+                ladder.at[3] = &kAvx512Kernels;
+                ladder.highest = KernelLevel::kAvx512;
+            }
         }
     }
 #endif
@@ -59,7 +63,8 @@ const Ladder& TheLadder() {
 
 std::atomic<int32_t> level_cap{kKernelLevelCount - 1};
 
-const char* const kLevelNames[kKernelLevelCount] = {"reference", "sse2", "avx2"};
+const char* const kLevelNames[kKernelLevelCount] = {"reference", "sse2", "avx2",
+                                                   "avx512"};
 
 }  // namespace
 

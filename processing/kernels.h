@@ -10,8 +10,8 @@ namespace quorrel {
 
 // Instruction-set levels, lowest first. A higher level is only ever used on a
 // CPU (and operating system) that runs it.
-enum class KernelLevel : int32_t { kReference = 0, kSse2 = 1, kAvx2 = 2 };
-constexpr int32_t kKernelLevelCount = 3;
+enum class KernelLevel : int32_t { kReference = 0, kSse2 = 1, kAvx2 = 2, kAvx512 = 3 };
+constexpr int32_t kKernelLevelCount = 4;
 
 // The most rows one lane group holds at any level.
 constexpr int32_t kMaxKernelLanes = 16;
@@ -59,7 +59,7 @@ KernelLevel HighestSupportedKernelLevel();
 // Meant to be set once at start-up, before frames run on other threads.
 bool SetKernelLevelCap(KernelLevel cap);
 
-// "reference", "sse2", "avx2".
+// "reference", "sse2", "avx2", "avx512".
 const char* KernelLevelName(KernelLevel level);
 // Parses one of those names; false for anything else.
 bool ParseKernelLevel(const char* text, KernelLevel* level);

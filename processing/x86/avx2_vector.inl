@@ -1,11 +1,14 @@
 // The AVX2 operations of the lane kernels: 16 rows per vector, as two 8-row
 // halves that the in-lane AVX2 operations keep apart. Included, inside an
-// anonymous namespace, only by files compiled with -mavx2.
+// anonymous namespace, only by files compiled with -mavx2 or a superset of
+// it (the AVX-512 operations build on these).
 
-struct V {
+struct Avx2Vector {
     using R = __m256i;
     static constexpr int kBlock = 16;
     static constexpr int kHalves = 2;
+    static constexpr bool kFused = false;
+    static constexpr bool kSampleStore = false;
 
     // Row r of the half-group in the low half, row r + 8 in the high half.
     static R LoadRows(const uint8_t* const* rows, int r, ptrdiff_t offset) {
@@ -30,6 +33,7 @@ struct V {
     static R Set1(int32_t v) { return _mm256_set1_epi32(v); }
     static R Zero() { return _mm256_setzero_si256(); }
     static R Madd(R a, R b) { return _mm256_madd_epi16(a, b); }
+    static R DotAdd(R acc, R a, R b) { return _mm256_add_epi32(acc, _mm256_madd_epi16(a, b)); }
     static R Add32(R a, R b) { return _mm256_add_epi32(a, b); }
     static R Sub32(R a, R b) { return _mm256_sub_epi32(a, b); }
     static R Add16(R a, R b) { return _mm256_add_epi16(a, b); }

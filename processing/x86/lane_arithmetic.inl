@@ -1,9 +1,10 @@
 // Rows-across-lanes arithmetic, written once over a vector type: the
 // conversions, the taps as vectors and the clamps of the kernels in
 // lane_kernels.inl. Each instruction-set file includes this inside its
-// anonymous namespace, after the struct V that wraps the set's intrinsics
-// (sse2_vector.inl, avx2_vector.inl): the vector type R, kHalves (128-bit
-// halves per vector) and the operations used below. Every operation works
+// anonymous namespace, after the struct that wraps the set's intrinsics
+// (sse2_vector.inl, avx2_vector.inl, avx512_vector.inl) and names it V: the
+// vector type R, kHalves (128-bit halves per vector) and the operations
+// used below. Every operation works
 // within a 128-bit half, so a half is a self-contained group of 8 rows: half
 // h carries rows 8h..8h+7 of the lane group.
 //
@@ -43,12 +44,20 @@ inline R Pair(int32_t low, int32_t high) {
 struct TapVectors {
     // [0] luma, [1] chroma.
     R b12[2], b34[2], b21[2], b43[2], a34[2], a20[2];
+    // -a34 and -a20, for a set whose fused multiply-add only adds; only
+    // when `negated`, which needs no a-tap of -32768 (its negation does
+    // not fit 16 bits).
+    R na34[2], na20[2];
+    bool negated;
 };
 
 inline TapVectors MakeTapVectors(const FilterTaps& taps) {
     TapVectors k;
     const CoefficientSet* as[2] = {&taps.y_a, &taps.uv_a};
     const CoefficientSet* bs[2] = {&taps.y_b, &taps.uv_b};
+    k.negated = V::kFused;
+    for (const CoefficientSet* a : as)
+        for (int t = 1; t < 4; ++t) k.negated = k.negated && a->tap[t] != -32768;
     QUORREL_UNROLL
     for (int s = 0; s < 2; ++s) {
         const Tap* a = as[s]->tap;
@@ -60,6 +69,10 @@ inline TapVectors MakeTapVectors(const FilterTaps& taps) {
         // a[1] (tap[0]) is never read.
         k.a34[s] = Pair(a[2], a[3]);
         k.a20[s] = Pair(a[1], 0);
+        if (k.negated) {
+            k.na34[s] = Pair(-a[2], -a[3]);
+            k.na20[s] = Pair(-a[1], 0);
+        }
     }
     return k;
 }

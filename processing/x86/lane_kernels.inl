@@ -4,7 +4,10 @@
 //
 // The forward pass stores its outputs as pairs, Q[i] = (T[i], T[i-1]); the
 // backward pass reads (T[j], T[j+1]) = Q[j+1] back with the two taps of each
-// pair swapped, so it needs no shuffles for its inputs.
+// pair swapped, so it needs no shuffles for its inputs. A set with
+// V::kSampleStore stores the outputs T[i] alone, half the bytes, and its
+// backward pass forms the pairs (T[j], T[j+1]) as the forward pass forms
+// its input pairs.
 //
 // The sum of a new sample is grouped as
 //   (b1*x0 + b2*x1) + (b3*x2 + b4*x3)  -  (a3*y2 + a4*y3)  -  (a2*y1 + 0*y2)
@@ -12,14 +15,30 @@
 // formed ahead, (a3, a4) meets the pair from two steps back, and only the
 // last bracket waits on the output just made. That wait (multiply, add,
 // clamp, shuffle) is what bounds a step, so the three channels' recursions
-// run side by side.
+// run side by side. A set with V::kFused adds each bracket with one fused
+// multiply-add (V::DotAdd); as that only adds, the recursion's brackets use
+// negated a-taps where the taps allow it (kNegated, see TapVectors).
 
 #define QUORREL_INLINE inline __attribute__((always_inline))
 
 // Makes a value opaque to the optimiser: left alone, GCC reassociates sums
 // formed ahead of the recursion into the recursion itself, which puts them
 // back on its critical path and keeps their parts alive across the block.
-QUORREL_INLINE void Settle(R& v) { asm("" : "+x"(v)); }
+// "v" rather than "x": with AVX-512 a vector may live in any of 32 registers.
+QUORREL_INLINE void Settle(R& v) { asm("" : "+v"(v)); }
+
+// acc - (the products of `pairs` and the taps a), with kNegated as acc + the
+// products of the negated taps na, in one fused operation.
+template <bool kNegated>
+QUORREL_INLINE R SubtractProducts(R acc, R pairs, R a, R na) {
+    if (kNegated) return V::DotAdd(acc, pairs, na);
+    return V::Sub32(acc, V::Madd(pairs, a));
+}
+
+// (b1*x0 + b2*x1) + (b3*x2 + b4*x3) for pairs p0 = (x0, x1), p2 = (x2, x3).
+QUORREL_INLINE R FeedForward(R p0, R b12, R p2, R b34) {
+    return V::DotAdd(V::Madd(p0, b12), p2, b34);
+}
 
 // Columns per block, a multiple of 4 (one 4 x 4 transpose of pixels per 4
 // rows each): longer blocks carry the state through memory less often, as
@@ -61,7 +80,7 @@ QUORREL_INLINE void LoadBlock(const uint8_t* const* rows, ptrdiff_t offset, R xs
 // The forward pass over columns i0..i0+kBlock-1. An edge block is the first
 // (which copies T[0..2] = X[0..2]) or the last, of n < kBlock columns;
 // interior blocks take neither branch.
-template <bool kEdge>
+template <bool kEdge, bool kNegated>
 __attribute__((noinline)) void ForwardBlock(ForwardState& st, const uint8_t* const* rows,
                                             ptrdiff_t offset, int32_t i0, int32_t n,
                                             const TapVectors& k, uint8_t* out_lo, uint8_t* out_hi) {
@@ -82,8 +101,8 @@ __attribute__((noinline)) void ForwardBlock(ForwardState& st, const uint8_t* con
             const R x = xs[j][c];
             const R p_lo = V::UnpackLo16(x, x_prev);
             const R p_hi = V::UnpackHi16(x, x_prev);
-            R fl = V::Add32(V::Madd(p_lo, k.b12[s]), V::Madd(p2_lo, k.b34[s]));
-            R fh = V::Add32(V::Madd(p_hi, k.b12[s]), V::Madd(p2_hi, k.b34[s]));
+            R fl = FeedForward(p_lo, k.b12[s], p2_lo, k.b34[s]);
+            R fh = FeedForward(p_hi, k.b12[s], p2_hi, k.b34[s]);
             Settle(fl);
             Settle(fh);
             f_lo[j][c] = fl;
@@ -124,19 +143,23 @@ __attribute__((noinline)) void ForwardBlock(ForwardState& st, const uint8_t* con
             if (kEdge && i < 3) {
                 t = xs[j][c];
             } else {
-                R g_lo = V::Sub32(f_lo[j][c], V::Madd(q2_lo[c], k.a34[s]));
-                R g_hi = V::Sub32(f_hi[j][c], V::Madd(q2_hi[c], k.a34[s]));
+                R g_lo = SubtractProducts<kNegated>(f_lo[j][c], q2_lo[c], k.a34[s], k.na34[s]);
+                R g_hi = SubtractProducts<kNegated>(f_hi[j][c], q2_hi[c], k.a34[s], k.na34[s]);
                 Settle(g_lo);
                 Settle(g_hi);
-                const R acc_lo = V::Sub32(g_lo, V::Madd(q1_lo[c], k.a20[s]));
-                const R acc_hi = V::Sub32(g_hi, V::Madd(q1_hi[c], k.a20[s]));
+                const R acc_lo = SubtractProducts<kNegated>(g_lo, q1_lo[c], k.a20[s], k.na20[s]);
+                const R acc_hi = SubtractProducts<kNegated>(g_hi, q1_hi[c], k.a20[s], k.na20[s]);
                 t = ClampChannel(c, acc_lo, acc_hi);
             }
             const R q_lo = V::UnpackLo16(t, t_prev[c]);
             const R q_hi = V::UnpackHi16(t, t_prev[c]);
             const ptrdiff_t at = (static_cast<ptrdiff_t>(i) * 3 + c) * sizeof(R);
-            V::Store(out_lo + at, q_lo);
-            V::Store(out_hi + at, q_hi);
+            if (V::kSampleStore) {
+                V::Store(out_lo + at, t);
+            } else {
+                V::Store(out_lo + at, q_lo);
+                V::Store(out_hi + at, q_hi);
+            }
             q2_lo[c] = q1_lo[c];
             q2_hi[c] = q1_hi[c];
             q1_lo[c] = q_lo;
@@ -154,10 +177,9 @@ __attribute__((noinline)) void ForwardBlock(ForwardState& st, const uint8_t* con
     }
 }
 
-// The chroma bias is not needed: centred chroma turns it into a constant.
-void ForwardIn(const uint8_t* const* source_rows, int32_t w, const FilterTaps& taps,
-               int32_t /*chroma_bias*/, void* pairs_low, void* pairs_high) {
-    const TapVectors k = MakeTapVectors(taps);
+template <bool kNegated>
+void ForwardRun(const uint8_t* const* source_rows, int32_t w, const TapVectors& k,
+                void* pairs_low, void* pairs_high) {
     uint8_t* out_lo = static_cast<uint8_t*>(pairs_low);
     uint8_t* out_hi = static_cast<uint8_t*>(pairs_high);
     ForwardState st;
@@ -167,9 +189,10 @@ void ForwardIn(const uint8_t* const* source_rows, int32_t w, const FilterTaps& t
     }
 
     const int32_t full_end = w - w % kBlock;  // columns in whole blocks
-    if (full_end >= kBlock) ForwardBlock<true>(st, source_rows, 0, 0, kBlock, k, out_lo, out_hi);
+    if (full_end >= kBlock)
+        ForwardBlock<true, kNegated>(st, source_rows, 0, 0, kBlock, k, out_lo, out_hi);
     for (int32_t i0 = kBlock; i0 < full_end; i0 += kBlock)
-        ForwardBlock<false>(st, source_rows, static_cast<ptrdiff_t>(i0) * 4, i0, kBlock, k, out_lo,
+        ForwardBlock<false, kNegated>(st, source_rows, static_cast<ptrdiff_t>(i0) * 4, i0, kBlock, k, out_lo,
                             out_hi);
     if (full_end < w) {
         // The last few columns come through a zero-padded copy, so that no
@@ -183,14 +206,27 @@ void ForwardIn(const uint8_t* const* source_rows, int32_t w, const FilterTaps& t
                         static_cast<size_t>(n) * 4);
             tail_rows[l] = tail[l];
         }
-        ForwardBlock<true>(st, tail_rows, 0, full_end, n, k, out_lo, out_hi);
+        ForwardBlock<true, kNegated>(st, tail_rows, 0, full_end, n, k, out_lo, out_hi);
     }
 }
 
+// The chroma bias is not needed: centred chroma turns it into a constant.
+// Without V::kFused, k.negated is false and only ForwardRun<false> exists.
+void ForwardIn(const uint8_t* const* source_rows, int32_t w, const FilterTaps& taps,
+               int32_t /*chroma_bias*/, void* pairs_low, void* pairs_high) {
+    const TapVectors k = MakeTapVectors(taps);
+    if (k.negated)
+        ForwardRun<V::kFused>(source_rows, w, k, pairs_low, pairs_high);
+    else
+        ForwardRun<false>(source_rows, w, k, pairs_low, pairs_high);
+}
+
 // What the backward pass carries along a row, per channel: Z[j+1] and
-// R[j+1], R[j+2] with R[j] = (Z[j], Z[j+1]).
+// R[j+1], R[j+2] with R[j] = (Z[j], Z[j+1]); with V::kSampleStore also its
+// input T[j+1] and S[j+1], S[j+2] with S[j] = (T[j], T[j+1]).
 struct BackwardState {
     R z_prev[3], r1_lo[3], r1_hi[3], r2_lo[3], r2_hi[3];
+    R x_next[3], s1_lo[3], s1_hi[3], s2_lo[3], s2_hi[3];
 };
 
 // The backward pass over columns i0+kBlock-1 down to i0 (those below w),
@@ -198,7 +234,7 @@ struct BackwardState {
 // i0+4g..i0+4g+3 (rows 4..7 of each half in px[g][r + 4]). An edge block
 // holds one of the copied last three columns or is short; interior blocks
 // take neither branch.
-template <bool kEdge>
+template <bool kEdge, bool kNegated>
 __attribute__((noinline)) void BackwardBlock(BackwardState& st, const uint8_t* in_lo,
                                              const uint8_t* in_hi, int32_t i0, int32_t w,
                                              const TapVectors& k, R px[kBlock / 4][8]) {
@@ -212,6 +248,7 @@ __attribute__((noinline)) void BackwardBlock(BackwardState& st, const uint8_t* i
     }
     // The three channels side by side, as in the forward pass.
     R z_prev[3], r1_lo[3], r1_hi[3], r2_lo[3], r2_hi[3];
+    R x_next[3], s1_lo[3], s1_hi[3], s2_lo[3], s2_hi[3];
     QUORREL_UNROLL
     for (int c = 0; c < 3; ++c) {
         z_prev[c] = st.z_prev[c];
@@ -219,6 +256,13 @@ __attribute__((noinline)) void BackwardBlock(BackwardState& st, const uint8_t* i
         r1_hi[c] = st.r1_hi[c];
         r2_lo[c] = st.r2_lo[c];
         r2_hi[c] = st.r2_hi[c];
+        if (V::kSampleStore) {
+            x_next[c] = st.x_next[c];
+            s1_lo[c] = st.s1_lo[c];
+            s1_hi[c] = st.s1_hi[c];
+            s2_lo[c] = st.s2_lo[c];
+            s2_hi[c] = st.s2_hi[c];
+        }
     }
     QUORREL_UNROLL
     for (int jj = 0; jj < kBlock; ++jj) {
@@ -229,24 +273,43 @@ __attribute__((noinline)) void BackwardBlock(BackwardState& st, const uint8_t* i
         for (int c = 0; c < 3; ++c) {
             const int s = c == 0 ? 0 : 1;
             const ptrdiff_t at = (static_cast<ptrdiff_t>(i) * 3 + c) * sizeof(R);
-            R z;
-            if (kEdge && i >= w - 3) {
-                z = LeadingSamples(V::Load(in_lo + at), V::Load(in_hi + at));
+            // The feed-forward sum of the step, or the copied sample of
+            // one of the last three columns.
+            R fl, fh, copied;
+            if (V::kSampleStore) {
+                const R x = V::Load(in_lo + at);
+                const R s_lo = V::UnpackLo16(x, x_next[c]);
+                const R s_hi = V::UnpackHi16(x, x_next[c]);
+                fl = FeedForward(s_lo, k.b12[s], s2_lo[c], k.b34[s]);
+                fh = FeedForward(s_hi, k.b12[s], s2_hi[c], k.b34[s]);
+                copied = x;
+                s2_lo[c] = s1_lo[c];
+                s2_hi[c] = s1_hi[c];
+                s1_lo[c] = s_lo;
+                s1_hi[c] = s_hi;
+                x_next[c] = x;
+            } else if (kEdge && i >= w - 3) {
+                fl = fh = V::Zero();
+                copied = LeadingSamples(V::Load(in_lo + at), V::Load(in_hi + at));
             } else {
                 const ptrdiff_t at1 = at + 3 * sizeof(R);
                 const ptrdiff_t at3 = at + 9 * sizeof(R);
-                R fl = V::Add32(V::Madd(V::Load(in_lo + at1), k.b21[s]),
-                                V::Madd(V::Load(in_lo + at3), k.b43[s]));
-                R fh = V::Add32(V::Madd(V::Load(in_hi + at1), k.b21[s]),
-                                V::Madd(V::Load(in_hi + at3), k.b43[s]));
+                fl = FeedForward(V::Load(in_lo + at1), k.b21[s], V::Load(in_lo + at3), k.b43[s]);
+                fh = FeedForward(V::Load(in_hi + at1), k.b21[s], V::Load(in_hi + at3), k.b43[s]);
+                copied = V::Zero();
+            }
+            R z;
+            if (kEdge && i >= w - 3) {
+                z = copied;
+            } else {
                 Settle(fl);
                 Settle(fh);
-                R g_lo = V::Sub32(fl, V::Madd(r2_lo[c], k.a34[s]));
-                R g_hi = V::Sub32(fh, V::Madd(r2_hi[c], k.a34[s]));
+                R g_lo = SubtractProducts<kNegated>(fl, r2_lo[c], k.a34[s], k.na34[s]);
+                R g_hi = SubtractProducts<kNegated>(fh, r2_hi[c], k.a34[s], k.na34[s]);
                 Settle(g_lo);
                 Settle(g_hi);
-                const R acc_lo = V::Sub32(g_lo, V::Madd(r1_lo[c], k.a20[s]));
-                const R acc_hi = V::Sub32(g_hi, V::Madd(r1_hi[c], k.a20[s]));
+                const R acc_lo = SubtractProducts<kNegated>(g_lo, r1_lo[c], k.a20[s], k.na20[s]);
+                const R acc_hi = SubtractProducts<kNegated>(g_hi, r1_hi[c], k.a20[s], k.na20[s]);
                 z = ClampChannel(c, acc_lo, acc_hi);
             }
             const R r_lo = V::UnpackLo16(z, z_prev[c]);
@@ -266,6 +329,13 @@ __attribute__((noinline)) void BackwardBlock(BackwardState& st, const uint8_t* i
         st.r1_hi[c] = r1_hi[c];
         st.r2_lo[c] = r2_lo[c];
         st.r2_hi[c] = r2_hi[c];
+        if (V::kSampleStore) {
+            st.x_next[c] = x_next[c];
+            st.s1_lo[c] = s1_lo[c];
+            st.s1_hi[c] = s1_hi[c];
+            st.s2_lo[c] = s2_lo[c];
+            st.s2_hi[c] = s2_hi[c];
+        }
     }
     QUORREL_UNROLL
     for (int g = 0; g < kBlock / 4; ++g) {
@@ -292,20 +362,22 @@ QUORREL_INLINE void StoreBlock(uint8_t* const* rows, ptrdiff_t offset, int32_t c
     }
 }
 
-void BackwardOut(const void* pairs_low, const void* pairs_high, int32_t w, const FilterTaps& taps,
-                 int32_t /*chroma_bias*/, uint8_t* const* destination_rows, int32_t row_count) {
-    const TapVectors k = MakeTapVectors(taps);
+template <bool kNegated>
+void BackwardRun(const void* pairs_low, const void* pairs_high, int32_t w, const TapVectors& k,
+                 uint8_t* const* destination_rows, int32_t row_count) {
     const uint8_t* in_lo = static_cast<const uint8_t*>(pairs_low);
     const uint8_t* in_hi = static_cast<const uint8_t*>(pairs_high);
     BackwardState st;
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < 3; ++c) {
         st.z_prev[c] = st.r1_lo[c] = st.r1_hi[c] = st.r2_lo[c] = st.r2_hi[c] = V::Zero();
+        st.x_next[c] = st.s1_lo[c] = st.s1_hi[c] = st.s2_lo[c] = st.s2_hi[c] = V::Zero();
+    }
 
     R px[kBlock / 4][8];
     int32_t i0 = (w - 1) - (w - 1) % kBlock;
     // Blocks that hold a column at or past w - 3.
     for (; i0 >= 0 && i0 + kBlock - 1 >= w - 3; i0 -= kBlock) {
-        BackwardBlock<true>(st, in_lo, in_hi, i0, w, k, px);
+        BackwardBlock<true, kNegated>(st, in_lo, in_hi, i0, w, k, px);
         const int32_t n = w - i0 < kBlock ? w - i0 : kBlock;
         if (n == kBlock) {
             StoreBlock(destination_rows, static_cast<ptrdiff_t>(i0) * 4, row_count, px);
@@ -322,7 +394,16 @@ void BackwardOut(const void* pairs_low, const void* pairs_high, int32_t w, const
         }
     }
     for (; i0 >= 0; i0 -= kBlock) {
-        BackwardBlock<false>(st, in_lo, in_hi, i0, w, k, px);
+        BackwardBlock<false, kNegated>(st, in_lo, in_hi, i0, w, k, px);
         StoreBlock(destination_rows, static_cast<ptrdiff_t>(i0) * 4, row_count, px);
     }
+}
+
+void BackwardOut(const void* pairs_low, const void* pairs_high, int32_t w, const FilterTaps& taps,
+                 int32_t /*chroma_bias*/, uint8_t* const* destination_rows, int32_t row_count) {
+    const TapVectors k = MakeTapVectors(taps);
+    if (k.negated)
+        BackwardRun<V::kFused>(pairs_low, pairs_high, w, k, destination_rows, row_count);
+    else
+        BackwardRun<false>(pairs_low, pairs_high, w, k, destination_rows, row_count);
 }

@@ -1,10 +1,12 @@
 // The SSE2 operations of the lane kernels: 8 rows per vector. Included,
 // inside an anonymous namespace, only by files compiled with -msse2.
 
-struct V {
+struct Sse2Vector {
     using R = __m128i;
     static constexpr int kBlock = 8;
     static constexpr int kHalves = 1;
+    static constexpr bool kFused = false;
+    static constexpr bool kSampleStore = false;
 
     static R LoadRows(const uint8_t* const* rows, int r, ptrdiff_t offset) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[r] + offset));
@@ -18,6 +20,7 @@ struct V {
     static R Set1(int32_t v) { return _mm_set1_epi32(v); }
     static R Zero() { return _mm_setzero_si128(); }
     static R Madd(R a, R b) { return _mm_madd_epi16(a, b); }
+    static R DotAdd(R acc, R a, R b) { return _mm_add_epi32(acc, _mm_madd_epi16(a, b)); }
     static R Add32(R a, R b) { return _mm_add_epi32(a, b); }
     static R Sub32(R a, R b) { return _mm_sub_epi32(a, b); }
     static R Add16(R a, R b) { return _mm_add_epi16(a, b); }

@@ -10,6 +10,7 @@ extern const KernelSet kReferenceRowKernels;
 #ifdef QUORREL_X86_KERNELS
 extern const KernelSet kSse2Kernels;
 extern const KernelSet kAvx2Kernels;
+extern const KernelSet kAvx512Kernels;
 #endif
 
 }  // namespace quorrel

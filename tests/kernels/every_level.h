@@ -12,7 +12,8 @@ namespace quorrel {
 namespace testing_support {
 
 inline auto EveryKernelLevel() {
-    return ::testing::Values(KernelLevel::kReference, KernelLevel::kSse2, KernelLevel::kAvx2);
+    return ::testing::Values(KernelLevel::kReference, KernelLevel::kSse2, KernelLevel::kAvx2,
+                             KernelLevel::kAvx512);
 }
 
 inline std::string KernelLevelTestName(const ::testing::TestParamInfo<KernelLevel>& info) {

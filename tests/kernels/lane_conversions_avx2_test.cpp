@@ -15,6 +15,7 @@ namespace quorrel {
 namespace {
 
 #include "processing/x86/avx2_vector.inl"
+using V = Avx2Vector;
 #include "processing/x86/lane_arithmetic.inl"
 
 #define LANE_SUITE Avx2LaneConversions

@@ -15,6 +15,7 @@ namespace quorrel {
 namespace {
 
 #include "processing/x86/sse2_vector.inl"
+using V = Sse2Vector;
 #include "processing/x86/lane_arithmetic.inl"
 
 #define LANE_SUITE Sse2LaneConversions
