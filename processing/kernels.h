@@ -14,7 +14,7 @@ enum class KernelLevel : int32_t { kReference = 0, kSse2 = 1, kAvx2 = 2, kAvx512
 constexpr int32_t kKernelLevelCount = 4;
 
 // The most rows one lane group holds at any level.
-constexpr int32_t kMaxKernelLanes = 16;
+constexpr int32_t kMaxKernelLanes = 32;
 
 // Converts `lanes` source rows of w host pixels into working samples and runs
 // the forward pass over them. source_rows[k] is row k of the group; a group

@@ -1,7 +1,6 @@
 // The AVX2 operations of the lane kernels: 16 rows per vector, as two 8-row
 // halves that the in-lane AVX2 operations keep apart. Included, inside an
-// anonymous namespace, only by files compiled with -mavx2 or a superset of
-// it (the AVX-512 operations build on these).
+// anonymous namespace, only by files compiled with -mavx2.
 
 struct Avx2Vector {
     using R = __m256i;

@@ -1,9 +1,9 @@
-// The AVX-512 kernels: the AVX2 layout of 16 rows per 256-bit vector, with
-// VNNI's fused multiply-adds, 32 vector registers (8 in 32-bit code) and
-// half the forward pass's stores. Compiled with -mavx512f -mavx512bw
+// The AVX-512 kernels: 32 rows per 512-bit vector, with VNNI's fused
+// multiply-adds, 32 vector registers (8 in 32-bit code) and half the
+// forward pass's stores. Compiled with -mavx512f -mavx512bw
 // -mavx512vl -mavx512vnni; nothing in this file runs unless the ladder saw
 // all four and the OS saving the opmask and ZMM state.
-#include <immintrin.h>
+#include "processing/x86/avx512_intrinsics.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,6 @@
 namespace quorrel {
 namespace {
 
-#include "processing/x86/avx2_vector.inl"
 #include "processing/x86/avx512_vector.inl"
 using V = Avx512Vector;
 #include "processing/x86/lane_arithmetic.inl"
@@ -25,6 +24,6 @@ using V = Avx512Vector;
 }  // namespace
 
 extern const KernelSet kAvx512Kernels = {KernelLevel::kAvx512, kLanes, &ForwardIn, &BackwardOut,
-                                         &kSse2Kernels};
+                                         &kAvx2Kernels};
 
 }  // namespace quorrel

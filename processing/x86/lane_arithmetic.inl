@@ -100,9 +100,9 @@ inline void ConvertIn(R p, R* y, R* cr, R* cb) {
     const R br = V::And(p, V::Set1(0x00FF00FF));
     const R g1 = V::GreenPairs(p);       // (G, 256)
     const R g2 = V::Add16(g1, g1);       // (2G, 512)
-    *y = V::Srli32_12(V::Add32(V::Madd(br, Pair(6405, 16840)), V::Madd(g2, Pair(16529, 1924))));
-    *cr = V::Srai32_12(V::Add32(V::Madd(br, Pair(-4671, 28781)), V::Madd(g2, Pair(-12055, -124))));
-    *cb = V::Srai32_12(V::Add32(V::Madd(br, Pair(28781, -9713)), V::Madd(g2, Pair(-9534, -124))));
+    *y = V::Srli32_12(V::DotAdd(V::Madd(br, Pair(6405, 16840)), g2, Pair(16529, 1924)));
+    *cr = V::Srai32_12(V::DotAdd(V::Madd(br, Pair(-4671, 28781)), g2, Pair(-12055, -124)));
+    *cb = V::Srai32_12(V::DotAdd(V::Madd(br, Pair(28781, -9713)), g2, Pair(-9534, -124)));
 }
 
 // 8 rows of samples (luma, centred chroma) to host pixels, rows 0..3 in
@@ -130,12 +130,12 @@ inline void ConvertOut(R y, R cr, R cb, R* low, R* high) {
     const R b_taps = Pair(-11194, 29159), b_offset = V::Set1(-286518848 + 132253 * 2048);
     const R gu_taps = Pair(-32749, -6844), gv_taps = Pair(29669, 31017);
     const R g_offset = V::Set1(142550864 - (53281 + 25625) * 2048);
-    const R r_lo = V::Add32(V::Madd(u_lo, r_taps), r_offset);
-    const R r_hi = V::Add32(V::Madd(u_hi, r_taps), r_offset);
-    const R b_lo = V::Add32(V::Madd(v_lo, b_taps), b_offset);
-    const R b_hi = V::Add32(V::Madd(v_hi, b_taps), b_offset);
-    const R g_lo = V::Add32(V::Add32(V::Madd(u_lo, gu_taps), V::Madd(v_lo, gv_taps)), g_offset);
-    const R g_hi = V::Add32(V::Add32(V::Madd(u_hi, gu_taps), V::Madd(v_hi, gv_taps)), g_offset);
+    const R r_lo = V::DotAdd(r_offset, u_lo, r_taps);
+    const R r_hi = V::DotAdd(r_offset, u_hi, r_taps);
+    const R b_lo = V::DotAdd(b_offset, v_lo, b_taps);
+    const R b_hi = V::DotAdd(b_offset, v_hi, b_taps);
+    const R g_lo = V::DotAdd(V::DotAdd(g_offset, u_lo, gu_taps), v_lo, gv_taps);
+    const R g_hi = V::DotAdd(V::DotAdd(g_offset, u_hi, gu_taps), v_hi, gv_taps);
     V::Pixels(V::Srai32_20(r_lo), V::Srai32_20(r_hi), V::Srai32_20(g_lo), V::Srai32_20(g_hi),
               V::Srai32_20(b_lo), V::Srai32_20(b_hi), low, high);
 }
@@ -145,8 +145,16 @@ inline void ConvertOut(R y, R cr, R cb, R* low, R* high) {
 // saturating pack holds w exactly or stops it at -32768 or 32767, and the
 // saturating + 8 that follows stops at 32767; >> 4 of those bounds gives
 // -2048 and 2047, just where the clamp would.
+//
+// With fused multiply-adds the sum can start from 512 at no cost (see
+// FeedForward), and then acc = A + 512: its >> 6 is w + 8 exactly, and
+// packing that saturates it to the same -32768..-32761 (all -2048 after
+// >> 4) or 32767 as the + 8 after the pack would.
+constexpr bool kChromaRoundedAhead = V::kFused;
+
 inline R ClampChroma(R acc_lo, R acc_hi) {
     const R w = V::PackS32(V::Srai32_6(acc_lo), V::Srai32_6(acc_hi));
+    if (kChromaRoundedAhead) return V::Srai16_4(w);
     return V::Srai16_4(V::AddSat16(w, V::Set1(0x00080008)));
 }
 

@@ -35,9 +35,13 @@ QUORREL_INLINE R SubtractProducts(R acc, R pairs, R a, R na) {
     return V::Sub32(acc, V::Madd(pairs, a));
 }
 
-// (b1*x0 + b2*x1) + (b3*x2 + b4*x3) for pairs p0 = (x0, x1), p2 = (x2, x3).
-QUORREL_INLINE R FeedForward(R p0, R b12, R p2, R b34) {
-    return V::DotAdd(V::Madd(p0, b12), p2, b34);
+// (b1*x0 + b2*x1) + (b3*x2 + b4*x3) of channel c, for pairs p0 = (x0, x1)
+// and p2 = (x2, x3); chroma's carries the rounding term where ClampChroma
+// takes it ahead.
+QUORREL_INLINE R FeedForward(int c, R p0, R b12, R p2, R b34) {
+    const R first =
+        c != 0 && kChromaRoundedAhead ? V::DotAdd(V::Set1(512), p0, b12) : V::Madd(p0, b12);
+    return V::DotAdd(first, p2, b34);
 }
 
 // Columns per block, a multiple of 4 (one 4 x 4 transpose of pixels per 4
@@ -101,8 +105,8 @@ __attribute__((noinline)) void ForwardBlock(ForwardState& st, const uint8_t* con
             const R x = xs[j][c];
             const R p_lo = V::UnpackLo16(x, x_prev);
             const R p_hi = V::UnpackHi16(x, x_prev);
-            R fl = FeedForward(p_lo, k.b12[s], p2_lo, k.b34[s]);
-            R fh = FeedForward(p_hi, k.b12[s], p2_hi, k.b34[s]);
+            R fl = FeedForward(c, p_lo, k.b12[s], p2_lo, k.b34[s]);
+            R fh = FeedForward(c, p_hi, k.b12[s], p2_hi, k.b34[s]);
             Settle(fl);
             Settle(fh);
             f_lo[j][c] = fl;
@@ -280,8 +284,8 @@ __attribute__((noinline)) void BackwardBlock(BackwardState& st, const uint8_t* i
                 const R x = V::Load(in_lo + at);
                 const R s_lo = V::UnpackLo16(x, x_next[c]);
                 const R s_hi = V::UnpackHi16(x, x_next[c]);
-                fl = FeedForward(s_lo, k.b12[s], s2_lo[c], k.b34[s]);
-                fh = FeedForward(s_hi, k.b12[s], s2_hi[c], k.b34[s]);
+                fl = FeedForward(c, s_lo, k.b12[s], s2_lo[c], k.b34[s]);
+                fh = FeedForward(c, s_hi, k.b12[s], s2_hi[c], k.b34[s]);
                 copied = x;
                 s2_lo[c] = s1_lo[c];
                 s2_hi[c] = s1_hi[c];
@@ -294,8 +298,8 @@ __attribute__((noinline)) void BackwardBlock(BackwardState& st, const uint8_t* i
             } else {
                 const ptrdiff_t at1 = at + 3 * sizeof(R);
                 const ptrdiff_t at3 = at + 9 * sizeof(R);
-                fl = FeedForward(V::Load(in_lo + at1), k.b21[s], V::Load(in_lo + at3), k.b43[s]);
-                fh = FeedForward(V::Load(in_hi + at1), k.b21[s], V::Load(in_hi + at3), k.b43[s]);
+                fl = FeedForward(c, V::Load(in_lo + at1), k.b21[s], V::Load(in_lo + at3), k.b43[s]);
+                fh = FeedForward(c, V::Load(in_hi + at1), k.b21[s], V::Load(in_hi + at3), k.b43[s]);
                 copied = V::Zero();
             }
             R z;

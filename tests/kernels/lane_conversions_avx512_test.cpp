@@ -1,6 +1,6 @@
 // The AVX-512 lane conversions against the reference. Compiled with the
 // AVX-512 kernels' flags.
-#include <immintrin.h>
+#include "processing/x86/avx512_intrinsics.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,7 +15,6 @@
 namespace quorrel {
 namespace {
 
-#include "processing/x86/avx2_vector.inl"
 #include "processing/x86/avx512_vector.inl"
 using V = Avx512Vector;
 #include "processing/x86/lane_arithmetic.inl"
