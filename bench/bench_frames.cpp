@@ -1,22 +1,40 @@
 #include "bench/bench_frames.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <stdexcept>
 
 #include "processing/color_convert.h"
 #include "processing/row_filter.h"
+#include "processing/store_placement.h"
 
 namespace quorrel {
 namespace bench {
 
-const FrameSize kFrameSizes[3] = {
-    {640, 480, "640x480"}, {1920, 1080, "1920x1080"}, {3840, 2160, "3840x2160"}};
+const FrameSize kFrameSizes[6] = {{640, 480, "640x480"},     {1280, 720, "1280x720"},
+                                   {1366, 768, "1366x768"},    {1920, 1080, "1920x1080"},
+                                   {2560, 1440, "2560x1440"}, {3840, 2160, "3840x2160"}};
 
-BenchFrame::BenchFrame(FrameSize size)
+const FrameSize& kCommonFrameSize = kFrameSizes[3];
+
+const FramePlacement kSameOffsets = {0, 0, "same"};
+const FramePlacement kPlacements[4] = {
+    kSameOffsets, {16, 16, "16/16"}, {0, 2048, "0/2048"}, {2048 + 64, 64, "2112/64"}};
+
+PlacedBuffer::PlacedBuffer(size_t size, uint32_t offset)
+    : block_(std::malloc(size + offset + 65536)), data_(nullptr) {
+    if (block_ == nullptr) throw std::runtime_error("cannot allocate a frame");
+    const uintptr_t boundary = (reinterpret_cast<uintptr_t>(block_) + 65535) & ~static_cast<uintptr_t>(65535);
+    data_ = reinterpret_cast<uint8_t*>(boundary + offset);
+}
+
+PlacedBuffer::~PlacedBuffer() { std::free(block_); }
+
+BenchFrame::BenchFrame(FrameSize size, FramePlacement placement)
     : size_(size),
-      source_(static_cast<size_t>(size.width) * size.height * 4),
-      destination_(source_.size()) {
+      source_(frame_bytes(), placement.source),
+      destination_(frame_bytes(), placement.destination) {
     InitInstance(&instance_);
     instance_.y_a = CoefficientSet{{0, -410, 0, 0}};
     instance_.y_b = CoefficientSet{{154, 307, 153, 0}};
@@ -27,7 +45,9 @@ BenchFrame::BenchFrame(FrameSize size)
         throw std::runtime_error("cannot allocate the working frames");
     }
     std::mt19937 random(1);
-    for (uint8_t& b : source_) b = static_cast<uint8_t>(random());
+    uint8_t* source = source_.data();
+    for (size_t i = 0; i < frame_bytes(); ++i) source[i] = static_cast<uint8_t>(random());
+    std::memset(destination_.data(), 0, frame_bytes());
 }
 
 BenchFrame::~BenchFrame() { EndInstance(&instance_); }
@@ -38,16 +58,17 @@ void BenchFrame::Run() {
     RunInstance(&instance_, source, destination);
 }
 
-void BenchFrame::Copy() { std::memcpy(destination_.data(), source_.data(), source_.size()); }
+void BenchFrame::Copy() { std::memcpy(destination_.data(), source_.data(), frame_bytes()); }
 
 void BenchFrame::ForwardInOnly(const KernelSet& set) {
     const FilterTaps taps = TapsOf(instance_);
     const int32_t bias = ChromaBias(taps.uv_a, taps.uv_b);
     const ptrdiff_t stride = static_cast<ptrdiff_t>(size_.width) * 4;
     const uint8_t* rows[kMaxKernelLanes];
+    const GroupStores stores = PlaceGroupStores(instance_.third, instance_.first, source_.data(), destination_.data());
     for (int32_t row = 0; row + set.lanes <= size_.height; row += set.lanes) {
         for (int32_t l = 0; l < set.lanes; ++l) rows[l] = source_.data() + stride * (row + l);
-        set.forward_in(rows, size_.width, taps, bias, instance_.third, instance_.first);
+        set.forward_in(rows, size_.width, taps, bias, stores.low, stores.high);
     }
 }
 
@@ -56,9 +77,10 @@ void BenchFrame::BackwardOutOnly(const KernelSet& set) {
     const int32_t bias = ChromaBias(taps.uv_a, taps.uv_b);
     const ptrdiff_t stride = static_cast<ptrdiff_t>(size_.width) * 4;
     uint8_t* rows[kMaxKernelLanes];
+    const GroupStores stores = PlaceGroupStores(instance_.third, instance_.first, source_.data(), destination_.data());
     for (int32_t row = 0; row + set.lanes <= size_.height; row += set.lanes) {
         for (int32_t l = 0; l < set.lanes; ++l) rows[l] = destination_.data() + stride * (row + l);
-        set.backward_out(instance_.third, instance_.first, size_.width, taps, bias, rows, set.lanes);
+        set.backward_out(stores.low, stores.high, size_.width, taps, bias, rows, set.lanes);
     }
 }
 

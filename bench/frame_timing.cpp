@@ -97,5 +97,30 @@ int main(int argc, char** argv) {
         std::printf(" %7.0f Mpx/s %4.0fx\n", copy / 1e6, copy / rates[0]);
         std::fflush(stdout);
     }
+
+    // Where the host's frames lie must not matter: the same size with its
+    // frames at other offsets from a 64 KiB boundary.
+    const FrameSize& common = kCommonFrameSize;
+    std::printf("\n%s, host frames at other offsets from a 64 KiB boundary (source/destination), Mpixel/s\n",
+                common.name);
+    std::printf("%-10s", "placement");
+    for (int32_t l = 0; l <= highest; ++l) std::printf(" %10s", KernelLevelName(static_cast<KernelLevel>(l)));
+    std::printf("\n");
+    for (const FramePlacement& placement : kPlacements) {
+        BenchFrame frame(common, placement);
+        std::vector<Body> bodies;
+        for (int32_t l = 0; l <= highest; ++l) {
+            const KernelLevel level = static_cast<KernelLevel>(l);
+            bodies.push_back([level](BenchFrame& f) {
+                SetKernelLevelCap(level);
+                f.Run();
+            });
+        }
+        const std::vector<double> rates = BestRates(frame, seconds / 2, bodies);
+        std::printf("%-10s", placement.name);
+        for (double rate : rates) std::printf(" %10.1f", rate / 1e6);
+        std::printf("\n");
+        std::fflush(stdout);
+    }
     return 0;
 }

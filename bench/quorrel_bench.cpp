@@ -29,6 +29,8 @@ namespace quorrel {
 namespace bench {
 namespace {
 
+const std::string kDetailSize = kCommonFrameSize.name;
+
 // Pixels per second of each benchmark, by name: the best of its
 // repetitions. With repetitions, only their aggregates are shown.
 class RateCollector : public benchmark::ConsoleReporter {
@@ -56,16 +58,17 @@ std::map<std::string, std::shared_ptr<BenchFrame>>& Frames() {
     return frames;
 }
 
-BenchFrame& FrameOf(const FrameSize& size) {
-    std::shared_ptr<BenchFrame>& frame = Frames()[size.name];
-    if (!frame) frame = std::make_shared<BenchFrame>(size);
+BenchFrame& FrameOf(const FrameSize& size, const FramePlacement& placement) {
+    std::shared_ptr<BenchFrame>& frame = Frames()[std::string(size.name) + "@" + placement.name];
+    if (!frame) frame = std::make_shared<BenchFrame>(size, placement);
     return *frame;
 }
 
 template <class Body>
-void Register(const std::string& name, const FrameSize& size, Body body) {
-    benchmark::RegisterBenchmark(name.c_str(), [size, body](benchmark::State& state) {
-        BenchFrame& frame = FrameOf(size);
+void Register(const std::string& name, const FrameSize& size, Body body,
+              const FramePlacement& placement = kSameOffsets) {
+    benchmark::RegisterBenchmark(name.c_str(), [size, placement, body](benchmark::State& state) {
+        BenchFrame& frame = FrameOf(size, placement);
         body(frame);  // first touch of the buffers, outside the timing
         for (auto _ : state) body(frame);
         state.counters["pixels"] = static_cast<double>(frame.pixels());
@@ -88,6 +91,20 @@ void RegisterAll(KernelLevel highest) {
                 SetKernelLevelCap(level);
                 f.Run();
             });
+        }
+        // The stages, the kernels alone and the other placements at the most
+        // common size only, which keeps a run of all this to a few minutes.
+        if (size.name != kDetailSize) continue;
+        for (const FramePlacement& placement : kPlacements) {
+            if (std::strcmp(placement.name, kSameOffsets.name) == 0) continue;
+            for (KernelLevel level : Levels(highest)) {
+                Register(std::string("placed/") + KernelLevelName(level) + "/" + placement.name + at, size,
+                         [level](BenchFrame& f) {
+                             SetKernelLevelCap(level);
+                             f.Run();
+                         },
+                         placement);
+            }
         }
         Register("stage/reference/convert_in" + at, size, [](BenchFrame& f) { f.ReferenceConvertIn(); });
         Register("stage/reference/filter_rows" + at, size, [](BenchFrame& f) { f.ReferenceFilterRows(); });
@@ -127,8 +144,22 @@ void PrintRatios(const std::map<std::string, double>& rates, KernelLevel highest
         const double copy = rate("memcpy" + at);
         std::printf(" %7.0f Mpx/s %4.0fx\n", copy / 1e6, copy / reference);
     }
-    std::printf("\nKernels over a whole frame, ns per pixel (1920x1080)\n");
-    const std::string at = "/1920x1080";
+    const std::string at = "/" + kDetailSize;
+    std::printf("\nThe same frame run, host frames at other offsets from a 64 KiB boundary\n"
+                "(source/destination), Mpixel/s (%s)\n%-10s", kDetailSize.c_str(), "placement");
+    for (KernelLevel level : Levels(highest)) std::printf(" %10s", KernelLevelName(level));
+    std::printf("\n");
+    for (const FramePlacement& placement : kPlacements) {
+        std::printf("%-10s", placement.name);
+        for (KernelLevel level : Levels(highest)) {
+            const std::string name = std::strcmp(placement.name, kSameOffsets.name) == 0
+                                         ? std::string("run/") + KernelLevelName(level) + at
+                                         : std::string("placed/") + KernelLevelName(level) + "/" + placement.name + at;
+            std::printf(" %10.1f", rate(name) / 1e6);
+        }
+        std::printf("\n");
+    }
+    std::printf("\nKernels over a whole frame, ns per pixel (%s)\n", kDetailSize.c_str());
     auto ns = [&](const std::string& name) {
         const double r = rate(name);
         return r > 0 ? 1e9 / r : 0.0;

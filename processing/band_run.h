@@ -17,8 +17,8 @@ bool GroupOrderIsSafe(const Rgb32Frame& source, const Rgb32Frame& destination);
 
 // Runs the source frame into the destination with `kernels` (or a narrower
 // set when the frame has fewer rows than its lanes). store_low and
-// store_high are two working frames of at least w*h pixels each; they hold
-// one group's forward pass at a time. The destination has the source's size.
+// store_high hold one group's forward pass at a time, lanes * w pixels each
+// (PlaceGroupStores says where). The destination has the source's size.
 void RunFrameInGroups(const KernelSet& kernels, const FilterTaps& taps, const Rgb32Frame& source,
                       const Rgb32Frame& destination, WorkPixel* store_low, WorkPixel* store_high);
 

@@ -7,6 +7,7 @@
 #include "processing/color_convert.h"
 #include "processing/kernels.h"
 #include "processing/row_filter.h"
+#include "processing/store_placement.h"
 
 namespace quorrel {
 
@@ -33,8 +34,11 @@ int StartInstance(InstanceData* instance, int32_t source_width, int32_t source_h
     // wrap size_t and leave a buffer shorter than the frame.
     // The pixel count is below 2^62, so it cannot wrap; the byte count could.
     const uint64_t pixels = static_cast<uint64_t>(source_width) * static_cast<uint64_t>(source_height);
-    if (pixels > static_cast<uint64_t>(PTRDIFF_MAX) / sizeof(WorkPixel)) return 1;
-    const size_t size = static_cast<size_t>(pixels * sizeof(WorkPixel));
+    if (pixels > (static_cast<uint64_t>(PTRDIFF_MAX) - kStorePlacementSlack) / sizeof(WorkPixel))
+        return 1;
+    // The slack lets a frame run put its group stores where they cannot
+    // collide with the source in the cache (see store_placement.h).
+    const size_t size = static_cast<size_t>(pixels * sizeof(WorkPixel)) + kStorePlacementSlack;
 
     instance->first = static_cast<WorkFrame>(std::malloc(size));
     if (instance->first == nullptr) return 1;
@@ -65,8 +69,8 @@ int RunInstance(InstanceData* instance, const Rgb32Frame& source, const Rgb32Fra
         ConvertWorkToRgb32(instance->second, destination.pixels, w, h, destination.modulo);
         return 0;
     }
-    RunFrameInGroups(kernels, TapsOf(*instance), source, destination, instance->third,
-                     instance->first);
+    const GroupStores stores = PlaceGroupStores(instance->third, instance->first, source.pixels, destination.pixels);
+    RunFrameInGroups(kernels, TapsOf(*instance), source, destination, stores.low, stores.high);
     return 0;
 }
 
