@@ -181,6 +181,8 @@ __attribute__((noinline)) void ForwardBlock(ForwardState& st, const uint8_t* con
     }
 }
 
+constexpr int kPrefetchAhead = 1024;
+
 template <bool kNegated>
 void ForwardRun(const uint8_t* const* source_rows, int32_t w, const TapVectors& k,
                 void* pairs_low, void* pairs_high) {
@@ -192,25 +194,35 @@ void ForwardRun(const uint8_t* const* source_rows, int32_t w, const TapVectors& 
         st.t_prev[c] = st.q1_lo[c] = st.q1_hi[c] = st.q2_lo[c] = st.q2_hi[c] = V::Zero();
     }
 
+    // Each block reads its pixels from a copy, the group's rows one after
+    // another: the rows themselves lie a stride apart, and where the stride
+    // is a multiple of 2 KiB a group's lines fall into two L1 sets, more
+    // lines than a set holds, so that each would be fetched again for every
+    // one of its loads. The last few columns come through a zero-padded
+    // copy, so that no load reaches past the row.
+    alignas(64) uint8_t stage[kLanes][4 * kBlock];
+    const uint8_t* stage_rows[kLanes];
+    for (int l = 0; l < kLanes; ++l) stage_rows[l] = stage[l];
     const int32_t full_end = w - w % kBlock;  // columns in whole blocks
-    if (full_end >= kBlock)
-        ForwardBlock<true, kNegated>(st, source_rows, 0, 0, kBlock, k, out_lo, out_hi);
-    for (int32_t i0 = kBlock; i0 < full_end; i0 += kBlock)
-        ForwardBlock<false, kNegated>(st, source_rows, static_cast<ptrdiff_t>(i0) * 4, i0, kBlock, k, out_lo,
-                            out_hi);
+    for (int32_t i0 = 0; i0 < full_end; i0 += kBlock) {
+        for (int l = 0; l < kLanes; ++l) {
+            const uint8_t* at = source_rows[l] + static_cast<ptrdiff_t>(i0) * 4;
+            __builtin_prefetch(at + kPrefetchAhead);
+            std::memcpy(stage[l], at, sizeof stage[l]);
+        }
+        if (i0 == 0)
+            ForwardBlock<true, kNegated>(st, stage_rows, 0, 0, kBlock, k, out_lo, out_hi);
+        else
+            ForwardBlock<false, kNegated>(st, stage_rows, 0, i0, kBlock, k, out_lo, out_hi);
+    }
     if (full_end < w) {
-        // The last few columns come through a zero-padded copy, so that no
-        // load reaches past the row.
-        alignas(32) uint8_t tail[kLanes][4 * kBlock];
-        const uint8_t* tail_rows[kLanes];
         const int32_t n = w - full_end;
         for (int l = 0; l < kLanes; ++l) {
-            std::memset(tail[l], 0, sizeof tail[l]);
-            std::memcpy(tail[l], source_rows[l] + static_cast<ptrdiff_t>(full_end) * 4,
+            std::memset(stage[l], 0, sizeof stage[l]);
+            std::memcpy(stage[l], source_rows[l] + static_cast<ptrdiff_t>(full_end) * 4,
                         static_cast<size_t>(n) * 4);
-            tail_rows[l] = tail[l];
         }
-        ForwardBlock<true, kNegated>(st, tail_rows, 0, full_end, n, k, out_lo, out_hi);
+        ForwardBlock<true, kNegated>(st, stage_rows, 0, full_end, n, k, out_lo, out_hi);
     }
 }
 
@@ -377,29 +389,30 @@ void BackwardRun(const void* pairs_low, const void* pairs_high, int32_t w, const
         st.x_next[c] = st.s1_lo[c] = st.s1_hi[c] = st.s2_lo[c] = st.s2_hi[c] = V::Zero();
     }
 
+    // Each block's pixels go to the rows through a copy, for the same L1
+    // sets as the forward pass's loads; a short block's copy also keeps
+    // every store within the row.
+    alignas(64) uint8_t stage[kLanes][4 * kBlock];
+    uint8_t* stage_rows[kLanes];
+    for (int l = 0; l < kLanes; ++l) stage_rows[l] = stage[l];
     R px[kBlock / 4][8];
     int32_t i0 = (w - 1) - (w - 1) % kBlock;
-    // Blocks that hold a column at or past w - 3.
-    for (; i0 >= 0 && i0 + kBlock - 1 >= w - 3; i0 -= kBlock) {
-        BackwardBlock<true, kNegated>(st, in_lo, in_hi, i0, w, k, px);
-        const int32_t n = w - i0 < kBlock ? w - i0 : kBlock;
-        if (n == kBlock) {
-            StoreBlock(destination_rows, static_cast<ptrdiff_t>(i0) * 4, row_count, px);
-        } else {
-            // A short block goes through a copy, so that no store reaches
-            // past the row.
-            alignas(32) uint8_t tail[kLanes][4 * kBlock];
-            uint8_t* tail_rows[kLanes];
-            for (int l = 0; l < kLanes; ++l) tail_rows[l] = tail[l];
-            StoreBlock(tail_rows, 0, kLanes, px);
-            for (int32_t l = 0; l < row_count; ++l)
-                std::memcpy(destination_rows[l] + static_cast<ptrdiff_t>(i0) * 4, tail[l],
-                            static_cast<size_t>(n) * 4);
-        }
-    }
     for (; i0 >= 0; i0 -= kBlock) {
-        BackwardBlock<false, kNegated>(st, in_lo, in_hi, i0, w, k, px);
-        StoreBlock(destination_rows, static_cast<ptrdiff_t>(i0) * 4, row_count, px);
+        // Blocks that hold a column at or past w - 3 are edge blocks.
+        if (i0 + kBlock - 1 >= w - 3)
+            BackwardBlock<true, kNegated>(st, in_lo, in_hi, i0, w, k, px);
+        else
+            BackwardBlock<false, kNegated>(st, in_lo, in_hi, i0, w, k, px);
+        StoreBlock(stage_rows, 0, kLanes, px);
+        if (w - i0 >= kBlock) {
+            for (int32_t l = 0; l < row_count; ++l)
+                std::memcpy(destination_rows[l] + static_cast<ptrdiff_t>(i0) * 4, stage[l],
+                            sizeof stage[l]);
+        } else {
+            for (int32_t l = 0; l < row_count; ++l)
+                std::memcpy(destination_rows[l] + static_cast<ptrdiff_t>(i0) * 4, stage[l],
+                            static_cast<size_t>(w - i0) * 4);
+        }
     }
 }
 
