@@ -1,11 +1,12 @@
 // The AVX-512 operations of the lane kernels: 32 rows per 512-bit vector,
 // as four 8-row halves that the in-lane AVX-512 BW operations keep apart,
 // and VNNI's fused multiply-add. Included, inside an anonymous namespace,
-// only by files compiled with -mavx512f -mavx512bw -mavx512vl -mavx512vnni.
-//
-// 256-bit vectors with the same instructions (16 rows, and 32 registers
-// where AVX2 has 16) were measured too: slower at every frame size here.
+// only by files compiled with -mavx512f -mavx512bw -mavx512vl -mavx512vnni,
+// after avx2_vector.inl (32-bit code uses the AVX2 layout; see the end).
 
+// In 64-bit code these ran 1.3-1.5x avx2 here (Sapphire Rapids), 256-bit
+// vectors with the same instructions and all 32 registers (Avx512HalfVector
+// below) 1.2-1.3x.
 struct Avx512Vector {
     using R = __m512i;
     // Columns per block.
@@ -93,3 +94,21 @@ struct Avx512Vector {
         *high = _mm512_shuffle_epi8(rows_hi, pick_hi);
     }
 };
+
+// 16 rows per 256-bit vector: the AVX2 layout, its blocks and its pair
+// stores, with VNNI's fused multiply-add.
+struct Avx512HalfVector : Avx2Vector {
+    static constexpr bool kFused = true;
+    static R DotAdd(R acc, R a, R b) { return _mm256_dpwssd_epi32(acc, a, b); }
+};
+
+// The vectors of this build's AVX-512 kernels. 32-bit code reaches only 8
+// vector registers, and blocks of 512-bit vectors then spill twice the bytes
+// of 256-bit ones: measured, 512-bit blocks ran from 1.12x the 32-bit avx2
+// at 1920x1080 down to 0.7x at 3840x2160, these 1.05-1.15x at every size
+// (and 8-column blocks or sample stores less).
+#ifdef __x86_64__
+using Avx512KernelVector = Avx512Vector;
+#else
+using Avx512KernelVector = Avx512HalfVector;
+#endif

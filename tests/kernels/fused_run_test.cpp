@@ -62,7 +62,7 @@ TEST_P(FusedRun, MatchesTheWholeFrameReference) {
     std::mt19937 random(seed);
     const std::vector<NamedTaps> cases = testing_support::TapCases(random);
     const int32_t widths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 16, 17, 31, 33, 64, 79};
-    const int32_t heights[] = {1, 2, 3, 7, 8, 9, 15, 16, 17, 24, 33, 40};
+    const int32_t heights[] = {1, 2, 3, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 40, 65};
     const Storage storages[] = {Storage::kSeparate, Storage::kSeparateBottomUp, Storage::kInPlace,
                                 Storage::kInPlaceBottomUp};
     const PixelPattern patterns[] = {PixelPattern::kRandom, PixelPattern::kExtremes,

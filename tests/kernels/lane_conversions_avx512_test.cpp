@@ -15,8 +15,9 @@
 namespace quorrel {
 namespace {
 
+#include "processing/x86/avx2_vector.inl"
 #include "processing/x86/avx512_vector.inl"
-using V = Avx512Vector;
+using V = Avx512KernelVector;
 #include "processing/x86/lane_arithmetic.inl"
 
 #define LANE_SUITE Avx512LaneConversions
