@@ -183,8 +183,8 @@ __attribute__((noinline)) void ForwardBlock(ForwardState& st, const uint8_t* con
 
 // How far along its row each block asks for the source ahead of its loads:
 // a 32-row group reads more rows at once than the hardware prefetchers
-// follow, and at 3840x2160 it ran 10-20 % faster for it (512 to 2048 bytes
-// all came within the noise of each other).
+// follow, and at 3840x2160 it ran 690 Mpx/s against 580 without (512 to
+// 2048 bytes ahead all came within the noise of each other).
 constexpr int kPrefetchAhead = 1024;
 
 template <bool kNegated>
