@@ -94,9 +94,17 @@ ShapeDesign DesignSmooth(const ShapeRequest& request, bool dialog_safe) {
     return design;
 }
 
-// The narrowest notch at `at`, from `width` up, that the taps hold, or 0.
+// `value` rounded up to two significant digits, to be typed as it is shown.
+double RoundUpToTwoDigits(double value) {
+    const double unit = std::pow(10.0, std::floor(std::log10(value)) - 1.0);
+    return std::ceil(value / unit * (1.0 - 1e-12)) * unit;
+}
+
+// The narrowest notch at `at`, wider than `width` in steps of a quarter,
+// that the taps hold, or 0.
 double NarrowestNotch(double at, double width, bool dialog_safe) {
-    for (double w = width * 1.25; at - 0.5 * w > 0.0 && at + 0.5 * w < 0.5; w *= 1.25)
+    for (double w = RoundUpToTwoDigits(width * 1.25); at - 0.5 * w > 0.0 && at + 0.5 * w < 0.5;
+         w = RoundUpToTwoDigits(w * 1.25))
         if (NotchTaps(at, w, dialog_safe).refusal.empty()) return w;
     return 0.0;
 }
@@ -107,12 +115,12 @@ ShapeDesign DesignNotchShape(const ShapeRequest& request, bool dialog_safe) {
     if (design.taps.refusal.empty()) return design;
     char text[400];
     const double narrowest = NarrowestNotch(request.at, request.width, dialog_safe);
-    std::snprintf(text, sizeof text, "%s cannot hold a notch at %g %g wide: %s; ",
+    std::snprintf(text, sizeof text, "%s cannot hold a notch at %g, %g wide: %s; ",
                   dialog_safe ? "taps that survive the dialog" : "Q10 taps", request.at,
                   request.width, design.taps.refusal.c_str());
     std::string message = text;
     if (narrowest > 0.0) {
-        std::snprintf(text, sizeof text, "they hold one %.4f wide there: use --width %.4f", narrowest,
+        std::snprintf(text, sizeof text, "they hold one %g wide there: use --width %g", narrowest,
                       narrowest);
         message += text;
     } else {
