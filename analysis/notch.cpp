@@ -44,7 +44,8 @@ TapFilter DesignNotch(double at, double width) {
     const double beta = std::tan(kPi * SinglePassNotchWidth(width));
     const double gain = 1.0 / (1.0 + beta);
     const double c = std::cos(2.0 * kPi * at);
-    TapFilter filter{{gain, -2.0 * gain * c, gain, 0.0}, {1.0, -2.0 * gain * c, 2.0 * gain - 1.0, 0.0}};
+    TapFilter filter{{gain, -2.0 * gain * c, gain, 0.0},
+                     {1.0, -2.0 * gain * c, 2.0 * gain - 1.0, 0.0}};
     return filter;
 }
 
@@ -64,7 +65,8 @@ NotchFigures MeasureNotch(double at, double width, const TapFilter& filter) {
     for (int i = 0; i < kFlatPoints; ++i) {
         const double f = 0.5 * i / (kFlatPoints - 1);
         if (std::fabs(f - at) < kNotchFlatDistance * width) continue;
-        figures.flat_decibels = std::max(figures.flat_decibels, std::fabs(Decibels(CombinedGain(filter, f))));
+        figures.flat_decibels =
+            std::max(figures.flat_decibels, std::fabs(Decibels(CombinedGain(filter, f))));
     }
     return figures;
 }
@@ -131,7 +133,8 @@ QuantisedDesign NotchTaps(double at, double width, bool dialog_safe) {
         refused.refusal = "no stable taps near the notch give a gain of exactly 1 at DC";
     } else {
         refused = candidates.front().taps;
-        refused.refusal = NotchMiss(at, width, MeasureNotch(at, width, TapFilterOf(refused.a, refused.b)));
+        refused.refusal =
+            NotchMiss(at, width, MeasureNotch(at, width, TapFilterOf(refused.a, refused.b)));
     }
     return refused;
 }

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "analysis/quantise.h"
-#include "analysis/target_grid.h"
 #include "analysis/tap_filter.h"
+#include "analysis/target_grid.h"
 
 namespace quorrel {
 
 // What a notch must do, and is refused for when its taps cannot.
-constexpr double kNotchDepthDecibels = -30.0;   // at most this at the notch
-constexpr double kNotchWidthTolerance = 0.20;   // -3 dB band within 20 % of the width
-constexpr double kNotchFlatDecibels = 0.5;      // within this of 0 dB ...
-constexpr double kNotchFlatDistance = 3.0;      // ... beyond this many widths from the notch
+constexpr double kNotchDepthDecibels = -30.0;  // at most this at the notch
+constexpr double kNotchWidthTolerance = 0.20;  // -3 dB band within 20 % of the width
+constexpr double kNotchFlatDecibels = 0.5;     // within this of 0 dB ...
+constexpr double kNotchFlatDistance = 3.0;     // ... beyond this many widths from the notch
 
 // The second-order notch of the bilinear transform (zeros on the unit
 // circle at `at`, poles just inside) whose combined response is below
@@ -32,9 +32,9 @@ double SinglePassNotchWidth(double width);
 TargetGrid NotchTargetGrid(double at, double width);
 
 struct NotchFigures {
-    double depth_decibels;   // combined gain at `at`
+    double depth_decibels;       // combined gain at `at`
     double band_low, band_high;  // -3 dB crossings around `at`, or -1 when missing
-    double flat_decibels;    // largest |gain in dB| beyond kNotchFlatDistance widths
+    double flat_decibels;        // largest |gain in dB| beyond kNotchFlatDistance widths
 };
 
 NotchFigures MeasureNotch(double at, double width, const TapFilter& filter);

@@ -185,8 +185,12 @@ TapFilter FitToTarget(const TapFilter& start, const TargetGrid& target) {
     // Scaled so that the gain at DC is exactly 1 before the first step.
     const double a_sum = start.a[0] + start.a[1] + start.a[2] + start.a[3];
     const double b_sum = start.b[0] + start.b[1] + start.b[2] + start.b[3];
-    Parameters p{start.a[1], start.a[2], start.a[3], start.b[0] * a_sum / b_sum,
-                 start.b[1] * a_sum / b_sum, start.b[2] * a_sum / b_sum};
+    Parameters p{start.a[1],
+                 start.a[2],
+                 start.a[3],
+                 start.b[0] * a_sum / b_sum,
+                 start.b[1] * a_sum / b_sum,
+                 start.b[2] * a_sum / b_sum};
     return FilterOf(Fit(target).Run(p));
 }
 

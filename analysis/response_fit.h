@@ -1,8 +1,8 @@
 // Fitting all seven taps of a channel group to a target combined response.
 #pragma once
 
-#include "analysis/target_grid.h"
 #include "analysis/tap_filter.h"
+#include "analysis/target_grid.h"
 
 namespace quorrel {
 

@@ -41,7 +41,8 @@ TapFilter YoungVanVlietGaussian(double sigma) {
     const double b1 = 2.44413 * q + 2.85619 * q2 + 1.26661 * q3;
     const double b2 = -(1.4281 * q2 + 1.26661 * q3);
     const double b3 = 0.422205 * q3;
-    TapFilter filter{{1.0 - (b1 + b2 + b3) / b0, 0.0, 0.0, 0.0}, {1.0, -b1 / b0, -b2 / b0, -b3 / b0}};
+    TapFilter filter{{1.0 - (b1 + b2 + b3) / b0, 0.0, 0.0, 0.0},
+                     {1.0, -b1 / b0, -b2 / b0, -b3 / b0}};
     return filter;
 }
 

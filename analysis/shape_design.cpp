@@ -1,5 +1,6 @@
 #include "analysis/shape_design.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -13,6 +14,7 @@ namespace quorrel {
 namespace {
 
 constexpr double kLargestSigma = 100.0;
+constexpr double kSmallestYoungSigma = 0.5;
 // The fit runs on a coarser grid than the choice of Q10 taps and the report.
 constexpr int kFitPoints = 257;
 constexpr int kReportPoints = 1025;
@@ -60,15 +62,18 @@ std::string SmoothRefusal(const ShapeRequest& request, bool dialog_safe, const T
     if (!found.taps.refusal.empty())
         std::snprintf(text, sizeof text, "%s: ", found.taps.refusal.c_str());
     else
-        std::snprintf(text, sizeof text, "the nearest %s are %.4f off the target (at most %.4f is accepted): ",
-                      what, found.error.largest, AcceptedError(request));
+        std::snprintf(text, sizeof text,
+                      "the nearest %s are %.4f off the target (at most %.4f is accepted): ", what,
+                      found.error.largest, AcceptedError(request));
     char advice[300];
     if (request.type == ShapeType::kGaussian) {
-        const int steps = std::max(2, static_cast<int>(std::ceil(std::pow(request.sigma / kComfortableSigma, 2.0))));
+        const int steps = std::max(
+            2, static_cast<int>(std::ceil(std::pow(request.sigma / kComfortableSigma, 2.0))));
         std::snprintf(advice, sizeof advice,
                       "sigma %g is too large for three poles at this precision; blur in %d steps "
                       "instead, %d filter instances each with --sigma %.3g",
-                      request.sigma, steps, steps, request.sigma / std::sqrt(static_cast<double>(steps)));
+                      request.sigma, steps, steps,
+                      request.sigma / std::sqrt(static_cast<double>(steps)));
     } else {
         std::snprintf(advice, sizeof advice,
                       "sharpening by %g with sigma %g is beyond three poles at this precision; "
@@ -84,10 +89,23 @@ std::string SmoothRefusal(const ShapeRequest& request, bool dialog_safe, const T
 ShapeDesign DesignSmooth(const ShapeRequest& request, bool dialog_safe) {
     ShapeRequest gaussian = request;
     gaussian.type = ShapeType::kGaussian;
-    TapFilter fit = FitToTarget(YoungVanVlietGaussian(request.sigma), Sampled(gaussian, kFitPoints));
+    // Young and van Vliet's formulas hold from sigma 0.5; below, the target
+    // is nearly flat and any start near it does.
+    const TapFilter start = YoungVanVlietGaussian(std::max(request.sigma, kSmallestYoungSigma));
+    TapFilter fit = FitToTarget(start, Sampled(gaussian, kFitPoints));
     if (request.type == ShapeType::kSharpen)
         fit = FitToTarget(SharpenStart(fit, request.amount), Sampled(request, kFitPoints));
-    const TargetTaps found = NearestTapsForTarget(fit, ShapeTargetGrid(request), dialog_safe);
+    const TargetGrid grid = ShapeTargetGrid(request);
+    TargetTaps found = NearestTapsForTarget(fit, grid, dialog_safe);
+    // A tiny sigma is flat to within Q10's reach: the fit may then end on
+    // poles cancelled by zeros, where the plain identity does as well.
+    const CoefficientSet identity_a{{1024, 0, 0, 0}}, identity_b{{1024, 0, 0, 0}};
+    const TargetError identity = ErrorAgainst(grid, identity_a, identity_b);
+    if (found.taps.refusal.empty() && identity.largest <= found.error.largest) {
+        found.taps.a = identity_a;
+        found.taps.b = identity_b;
+        found.error = identity;
+    }
     ShapeDesign design{found.taps, found.error};
     if (!found.taps.refusal.empty() || found.error.largest > AcceptedError(request))
         design.taps.refusal = SmoothRefusal(request, dialog_safe, found);
@@ -135,12 +153,16 @@ ShapeDesign DesignNotchShape(const ShapeRequest& request, bool dialog_safe) {
 
 std::string CheckShapeRequest(const ShapeRequest& request) {
     char text[160];
-    if (request.type != ShapeType::kNotch && !(Positive(request.sigma) && request.sigma <= kLargestSigma)) {
-        std::snprintf(text, sizeof text, "--sigma must be greater than 0 and at most %g pixels", kLargestSigma);
+    if (request.type != ShapeType::kNotch &&
+        !(Positive(request.sigma) && request.sigma <= kLargestSigma)) {
+        std::snprintf(text, sizeof text, "--sigma must be greater than 0 and at most %g pixels",
+                      kLargestSigma);
         return text;
     }
-    if (request.type == ShapeType::kSharpen && !(Positive(request.amount) && request.amount <= kLargestAmount)) {
-        std::snprintf(text, sizeof text, "--amount must be greater than 0 and at most %g", kLargestAmount);
+    if (request.type == ShapeType::kSharpen &&
+        !(Positive(request.amount) && request.amount <= kLargestAmount)) {
+        std::snprintf(text, sizeof text, "--amount must be greater than 0 and at most %g",
+                      kLargestAmount);
         return text;
     }
     if (request.type == ShapeType::kNotch) {
@@ -159,7 +181,8 @@ double ShapeTarget(const ShapeRequest& request, double frequency) {
         case ShapeType::kGaussian: return SampledGaussianResponse(request.sigma, frequency);
         case ShapeType::kSharpen:
             return 1.0 + request.amount * (1.0 - SampledGaussianResponse(request.sigma, frequency));
-        case ShapeType::kNotch: return CombinedGain(DesignNotch(request.at, request.width), frequency);
+        case ShapeType::kNotch:
+            return CombinedGain(DesignNotch(request.at, request.width), frequency);
     }
     return 0.0;
 }

@@ -17,11 +17,13 @@ std::vector<std::complex<double>> RootsInCos(const double c[4]) {
     const double scale = std::fabs(c[0]) + std::fabs(c[1]) + std::fabs(c[2]) + std::fabs(c[3]);
     const auto negligible = [scale](double v) { return std::fabs(v) <= 1e-13 * scale; };
     if (!negligible(c[3])) {
-        const std::array<std::complex<double>, 3> roots = CubicRoots(c[2] / c[3], c[1] / c[3], c[0] / c[3]);
+        const std::array<std::complex<double>, 3> roots =
+            CubicRoots(c[2] / c[3], c[1] / c[3], c[0] / c[3]);
         return {roots.begin(), roots.end()};
     }
     if (!negligible(c[2])) {
-        const std::complex<double> root = std::sqrt(std::complex<double>(c[1] * c[1] - 4.0 * c[2] * c[0]));
+        const std::complex<double> root =
+            std::sqrt(std::complex<double>(c[1] * c[1] - 4.0 * c[2] * c[0]));
         // The larger root from the formula, the other from the product.
         const std::complex<double> larger = -0.5 * (c[1] + (c[1] < 0.0 ? -root : root)) / c[2];
         return {larger, c[0] / (c[2] * larger)};

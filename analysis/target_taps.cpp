@@ -46,10 +46,12 @@ public:
     }
 
     int Nearest(double value) const {
-        const int rounded = static_cast<int>(std::clamp<double>(std::lround(value * 1024.0), kLowestTap, kHighestTap));
+        const int rounded = static_cast<int>(
+            std::clamp<double>(std::lround(value * 1024.0), kLowestTap, kHighestTap));
         if (Allowed(rounded)) return rounded;
         const int below = Neighbour(rounded, -1), above = Neighbour(rounded, 1);
-        return std::fabs(below - value * 1024.0) <= std::fabs(above - value * 1024.0) ? below : above;
+        return std::fabs(below - value * 1024.0) <= std::fabs(above - value * 1024.0) ? below
+                                                                                      : above;
     }
 
     // The largest error of the taps, or infinity when they are not usable;
@@ -58,9 +60,10 @@ public:
         const int last = 1024 + t[0] + t[1] + t[2] - t[3] - t[4] - t[5];
         if (!Allowed(last)) return kNever;
         QuantisedDesign d{};
-        d.a = CoefficientSet{{1024, static_cast<Tap>(t[0]), static_cast<Tap>(t[1]), static_cast<Tap>(t[2])}};
-        d.b = CoefficientSet{{static_cast<Tap>(t[3]), static_cast<Tap>(t[4]), static_cast<Tap>(t[5]),
-                              static_cast<Tap>(last)}};
+        d.a = CoefficientSet{
+            {1024, static_cast<Tap>(t[0]), static_cast<Tap>(t[1]), static_cast<Tap>(t[2])}};
+        d.b = CoefficientSet{{static_cast<Tap>(t[3]), static_cast<Tap>(t[4]),
+                              static_cast<Tap>(t[5]), static_cast<Tap>(last)}};
         if (StabilityOf(d.a) != Stability::kStable) return kNever;
         // The last worst point first: a worse set is usually caught there.
         double largest = Point(d, worst_);
@@ -116,7 +119,8 @@ TargetTaps NearestTapsForTarget(const TapFilter& fit, const TargetGrid& grid, bo
             if (code == 364) continue;  // no tap moved
             Taps trial;
             int rest = code;
-            for (int k = 0; k < kFree; ++k, rest /= 3) trial[k] = walk.Neighbour(current[k], rest % 3 - 1);
+            for (int k = 0; k < kFree; ++k, rest /= 3)
+                trial[k] = walk.Neighbour(current[k], rest % 3 - 1);
             QuantisedDesign found;
             const double e = walk.Error(trial, best_error, &found);
             if (e < best_error) {
@@ -129,10 +133,10 @@ TargetTaps NearestTapsForTarget(const TapFilter& fit, const TargetGrid& grid, bo
         current = step_best;
     }
     if (best_error == TapWalk::kNever) {
-        best.taps.refusal = dialog_safe
-                                ? "no taps that survive the dialog near the design are stable with a "
-                                  "gain of exactly 1 at DC"
-                                : "no Q10 taps near the design are stable with a gain of exactly 1 at DC";
+        best.taps.refusal =
+            dialog_safe ? "no taps that survive the dialog near the design are stable with a "
+                          "gain of exactly 1 at DC"
+                        : "no Q10 taps near the design are stable with a gain of exactly 1 at DC";
         return best;
     }
     best.error = ErrorAgainst(grid, best.taps.a, best.taps.b);

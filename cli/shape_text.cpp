@@ -20,8 +20,7 @@ std::string DescribeShape(const ShapeRequest& request) {
             std::snprintf(text, sizeof text,
                           "Unsharp mask, amount %g, sigma %g: both passes together follow "
                           "1 + %g (1 - G(f)), %.4f at Nyquist",
-                          request.amount, request.sigma, request.amount,
-                          ShapeTarget(request, 0.5));
+                          request.amount, request.sigma, request.amount, ShapeTarget(request, 0.5));
             break;
         case ShapeType::kNotch:
             std::snprintf(text, sizeof text,

@@ -92,22 +92,15 @@ TEST_F(AnalysisCommandsTest, DialogSafeDesignSurvivesOk) {
 }
 
 TEST_F(AnalysisCommandsTest, ShapeDesignsReportTheErrorOfTheLineTheyPrint) {
-    ShapeRequest gaussian{ShapeType::kGaussian};
-    gaussian.sigma = 1.5;
-    ShapeRequest sharpen{ShapeType::kSharpen};
-    sharpen.amount = 0.5;
-    sharpen.sigma = 1.0;
-    ShapeRequest notch{ShapeType::kNotch};
-    notch.at = 0.2652;
-    notch.width = 0.02;
+    // {type, sigma, amount, at, width}
     const struct {
         const char* args;
         ShapeRequest request;
         bool luma;
     } cases[] = {
-        {"design gaussian --sigma 1.5 --for chroma --plot gaussian.svg", gaussian, false},
-        {"design sharpen --amount 0.5 --sigma 1 --for luma", sharpen, true},
-        {"design notch --at 0.2652 --width 0.02 --for luma", notch, true},
+        {"design gaussian --sigma 1.5 --for chroma --plot gaussian.svg", {ShapeType::kGaussian, 1.5}, false},
+        {"design sharpen --amount 0.5 --sigma 1 --for luma", {ShapeType::kSharpen, 1.0, 0.5}, true},
+        {"design notch --at 0.2652 --width 0.02 --for luma", {ShapeType::kNotch, 0, 0, 0.2652, 0.02}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

@@ -1,5 +1,7 @@
 // Gaussian, sharpen and notch designs against scipy's reference values
 // (data/shape_reference.txt, from make_reference.py) and their targets.
+#include "analysis/shape_design.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "analysis/poles.h"
 #include "analysis/response_summary.h"
 #include "analysis/sampled_gaussian.h"
-#include "analysis/shape_design.h"
 #include "analysis/spectral_factor.h"
 
 namespace quorrel {
@@ -100,8 +101,8 @@ void ExpectSmoothDesignsMeetTargets(ShapeType type) {
     for (const ReferenceShape& s : shapes) {
         SCOPED_TRACE(Name(s.request));
         const double bound = type == ShapeType::kSharpen ? 0.01 * (1.0 + s.request.amount)
-                             : s.request.sigma <= 3.0   ? 0.01
-                                                        : 0.03;
+                             : s.request.sigma <= 3.0    ? 0.01
+                                                         : 0.03;
         const ShapeDesign design = DesignShape(s.request, false);
         ExpectUsableTaps(design.taps);
         const TapFilter filter = TapFilterOf(design.taps.a, design.taps.b);
@@ -117,9 +118,13 @@ void ExpectSmoothDesignsMeetTargets(ShapeType type) {
     }
 }
 
-TEST(DesignShape, GaussianFollowsTheSampledGaussian) { ExpectSmoothDesignsMeetTargets(ShapeType::kGaussian); }
+TEST(DesignShape, GaussianFollowsTheSampledGaussian) {
+    ExpectSmoothDesignsMeetTargets(ShapeType::kGaussian);
+}
 
-TEST(DesignShape, SharpenFollowsTheUnsharpMask) { ExpectSmoothDesignsMeetTargets(ShapeType::kSharpen); }
+TEST(DesignShape, SharpenFollowsTheUnsharpMask) {
+    ExpectSmoothDesignsMeetTargets(ShapeType::kSharpen);
+}
 
 TEST(DesignNotch, MatchesScipysIirnotchForTheCombinedWidth) {
     const std::vector<ReferenceShape> shapes = ReadShapes(ShapeType::kNotch);
@@ -169,15 +174,11 @@ TEST(DesignShape, NotchMeetsItsTargetsInQ10) {
 }
 
 TEST(DesignShape, DialogSafeTapsSurviveTheDialog) {
-    ShapeRequest gaussian{ShapeType::kGaussian};
-    gaussian.sigma = 1.5;
-    ShapeRequest sharpen{ShapeType::kSharpen};
-    sharpen.amount = 0.5;
-    sharpen.sigma = 1.0;
-    ShapeRequest notch{ShapeType::kNotch};
-    notch.at = 0.2652;
-    notch.width = 0.02;
-    for (const ShapeRequest& request : {gaussian, sharpen, notch}) {
+    // {type, sigma, amount, at, width}
+    const ShapeRequest requests[] = {{ShapeType::kGaussian, 1.5},
+                                     {ShapeType::kSharpen, 1.0, 0.5},
+                                     {ShapeType::kNotch, 0, 0, 0.2652, 0.02}};
+    for (const ShapeRequest& request : requests) {
         SCOPED_TRACE(Name(request));
         const ShapeDesign design = DesignShape(request, true);
         ExpectUsableTaps(design.taps);
@@ -190,22 +191,34 @@ TEST(DesignShape, DialogSafeTapsSurviveTheDialog) {
 }
 
 TEST(DesignShape, RefusesWhatQ10TapsCannotHoldAndSaysWhatToDo) {
-    ShapeRequest wide{ShapeType::kGaussian};
-    wide.sigma = 30.0;
-    EXPECT_NE(DesignShape(wide, false).taps.refusal.find("blur in 15 steps instead, 15 filter instances each with --sigma 7.75"),
+    const ShapeRequest wide{ShapeType::kGaussian, 30.0};
+    EXPECT_NE(DesignShape(wide, false)
+                  .taps.refusal.find(
+                      "blur in 15 steps instead, 15 filter instances each with --sigma 7.75"),
               std::string::npos)
         << DesignShape(wide, false).taps.refusal;
 
-    ShapeRequest dialog{ShapeType::kGaussian};
-    dialog.sigma = 8.0;  // fine in Q10, 0.04 off in the dialog's steps
+    const ShapeRequest dialog{ShapeType::kGaussian,
+                              8.0};  // fine in Q10, 0.04 off in the dialog's steps
     EXPECT_NE(DesignShape(dialog, true).taps.refusal.find("drop --dialog-safe"), std::string::npos);
 
-    ShapeRequest narrow{ShapeType::kNotch};
-    narrow.at = 0.2652;
-    narrow.width = 0.0002;
+    const ShapeRequest narrow{ShapeType::kNotch, 0, 0, 0.2652, 0.0002};
     const std::string refusal = DesignShape(narrow, false).taps.refusal;
     EXPECT_NE(refusal.find("the band below -3 dB is 0.0004"), std::string::npos) << refusal;
     EXPECT_NE(refusal.find("use --width 0.0005"), std::string::npos) << refusal;
+}
+
+TEST(DesignShape, ABlurTooSmallForQ10IsTheIdentity) {
+    // g[1] = exp(-50): flat far below a Q10 step, so no poles cancelled by zeros.
+    for (const ShapeRequest& request :
+         {ShapeRequest{ShapeType::kGaussian, 0.1}, ShapeRequest{ShapeType::kSharpen, 0.1, 2.0}}) {
+        const ShapeDesign design = DesignShape(request, false);
+        for (int k = 1; k < 4; ++k) {
+            EXPECT_EQ(design.taps.a.tap[k], 0) << Name(request);
+            EXPECT_EQ(design.taps.b.tap[k], 0) << Name(request);
+        }
+        EXPECT_EQ(design.taps.b.tap[0], 1024) << Name(request);
+    }
 }
 
 TEST(CheckShapeRequest, RefusesNumbersThatMakeNoDesign) {
@@ -235,7 +248,8 @@ TEST(MinimumPhaseTaps, RecoversTapsFromTheirSquaredMagnitude) {
     // Zeros at 0.5 and 0.3 +/- 0.4i, all inside the circle; and a set whose
     // last tap is 0, where the cubic in cos loses its leading term; and one
     // with a single tap beyond the first.
-    const double cases[][4] = {{1.0, -1.1, 0.55, -0.125}, {0.5, 0.3, 0.2, 0.0}, {0.8, 0.2, 0.0, 0.0}};
+    const double cases[][4] = {
+        {1.0, -1.1, 0.55, -0.125}, {0.5, 0.3, 0.2, 0.0}, {0.8, 0.2, 0.0, 0.0}};
     for (const auto& b : cases) {
         double r[4] = {0, 0, 0, 0};
         for (int lag = 0; lag < 4; ++lag)
