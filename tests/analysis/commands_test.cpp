@@ -7,6 +7,7 @@
 
 #include "analysis/dialog_safe.h"
 #include "analysis/poles.h"
+#include "analysis/shape_design.h"
 #include "settings/script_line.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tool_run.h"
@@ -90,6 +91,41 @@ TEST_F(AnalysisCommandsTest, DialogSafeDesignSurvivesOk) {
     EXPECT_NE(r.out.find("keeps every tap"), std::string::npos) << r.out;
 }
 
+TEST_F(AnalysisCommandsTest, ShapeDesignsReportTheErrorOfTheLineTheyPrint) {
+    // {type, sigma, amount, at, width}
+    const struct {
+        const char* args;
+        ShapeRequest request;
+        bool luma;
+    } cases[] = {
+        {"design gaussian --sigma 1.5 --for chroma --plot gaussian.svg", {ShapeType::kGaussian, 1.5}, false},
+        {"design sharpen --amount 0.5 --sigma 1 --for luma", {ShapeType::kSharpen, 1.0, 0.5}, true},
+        {"design notch --at 0.2652 --width 0.02 --for luma", {ShapeType::kNotch, 0, 0, 0.2652, 0.02}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolResult design = Run(c.args);
+        ASSERT_EQ(design.exit_code, 0) << design.err;
+        InstanceData designed;
+        ASSERT_TRUE(TapsOfLine(design.out, &designed)) << design.out;
+        const CoefficientSet& a = c.luma ? designed.y_a : designed.uv_a;
+        const CoefficientSet& b = c.luma ? designed.y_b : designed.uv_b;
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(design.out, match,
+                                      std::regex("over 0 to 0.5 cycles per pixel: ([0-9.]+), at")))
+            << design.out;
+        EXPECT_NEAR(std::stod(match[1]), ErrorAgainst(ShapeTargetGrid(c.request), a, b).largest, 5e-5);
+
+        // `response` on the printed line describes the same filter.
+        ASSERT_TRUE(std::regex_search(design.out, match, std::regex("Config\\([^)]*\\)")));
+        const ToolResult response = Run("response '" + match.str() + "'");
+        ASSERT_EQ(response.exit_code, 0) << response.err;
+        const std::string summary = response.out.substr(0, response.out.find("Pressing OK"));
+        EXPECT_NE(design.out.find(summary), std::string::npos) << design.out << "\n" << response.out;
+    }
+    EXPECT_NE(folder_.Read("gaussian.svg").find("<svg"), std::string::npos);
+}
+
 TEST_F(AnalysisCommandsTest, RefusalsAndUsageErrorsHaveTheirExitCodes) {
     const struct {
         const char* args;
@@ -102,6 +138,18 @@ TEST_F(AnalysisCommandsTest, RefusalsAndUsageErrorsHaveTheirExitCodes) {
         {"design lowpass --cutoff 0.1 --order 4", 2, "--order"},
         {"design bandpass --cutoff 0.1", 2, "bandpass"},
         {"design lowpass --cutoff 0.1 --for alpha", 2, "alpha"},
+        {"design lowpass --order 2", 2, "design lowpass needs --cutoff"},
+        {"design lowpass --cutoff 0.1 --sigma 2", 2, "--sigma does not apply to design lowpass"},
+        {"design gaussian", 2, "design gaussian needs --sigma"},
+        {"design gaussian --sigma 1 --order 2", 2, "--order does not apply to design gaussian"},
+        {"design gaussian --sigma 0", 2, "--sigma must be greater than 0"},
+        {"design gaussian --sigma 30", 1, "design refused: "},
+        {"design sharpen --sigma 1", 2, "design sharpen needs --amount"},
+        {"design sharpen --sigma 1 --amount -0.5", 2, "--amount must be greater than 0"},
+        {"design notch --at 0.2652", 2, "design notch needs --width"},
+        {"design notch --at 0.5 --width 0.01", 2, "--at must lie strictly between 0 and 0.5"},
+        {"design notch --at 0.01 --width 0.05", 2, "the notch's band"},
+        {"design notch --at 0.2652 --width 0.0002", 1, "use --width 0.0005"},
         {"response 'Config(1, 2)'", 2, "bad Config line"},
         {"response 'Config(0, 0, 67108864, 0, 0, 0, 67108864, 0)' --plot plot.gif", 2, ".png or .svg"},
         {"response 'Config(0, 0, 67108864, 0, 0, 0, 67108864, 0)' --plot missing/plot.png", 1,
