@@ -10,6 +10,7 @@
 #include "cli/analysis_commands.h"
 #include "cli/commands.h"
 #include "cli/tool_error.h"
+#include "quorrel_version.h"
 
 int main(int argc, char** argv) {
     // A reader that goes away should end the run with a write error and
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Runs the Quorrel row filter on pictures and raw video frames.\n"
                  "Exit status: 0 done, 1 bad data or I/O, 2 bad usage."};
     app.name("quorrel");
+    app.set_version_flag("--version", "quorrel " QUORREL_VERSION);
     app.require_subcommand(1);
     quorrel::AddRunCommand(app);
     quorrel::AddLineCommand(app);
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
