@@ -5,6 +5,10 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in
 add_library(quorrel_version INTERFACE)
 target_include_directories(quorrel_version INTERFACE ${PROJECT_BINARY_DIR}/generated)
 
+if(WIN32)
+  enable_language(RC)
+endif()
+
 # quorrel_add_version_info(TARGET DESCRIPTION TEXT): gives a Windows program
 # or module the version resource that its file properties show. Does nothing
 # where the target is not a Windows file.
@@ -13,7 +17,6 @@ function(quorrel_add_version_info target)
   if(NOT WIN32)
     return()
   endif()
-  enable_language(RC)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
     set(QUORREL_VI_FILE_TYPE VFT_APP)
