@@ -3,6 +3,7 @@
 // SIGTERM, and Ctrl-Break for SIGBREAK, which is what the Windows C runtime
 // calls it (21).
 #include "cli/interrupt.h"
+#include "cli/interrupt_win32.h"
 
 #include <windows.h>
 
@@ -28,11 +29,13 @@ const Event kEvents[] = {
     {CTRL_SHUTDOWN_EVENT, 15, "quorrel: interrupted (shutdown)\n"},
 };
 
+}  // namespace
+
 // Runs in a thread that Windows starts for the event, while the others
 // go on: the cleanup's lock keeps it apart from a commit. The process ends
 // here, without running the C runtime's exit, whose locks a stopped thread
 // may hold.
-BOOL WINAPI OnControlEvent(DWORD type) {
+BOOL WINAPI OnConsoleEvent(DWORD type) {
     for (const Event& event : kEvents) {
         if (event.type != type) continue;
         if (InterruptCleanup cleanup = pending_cleanup.exchange(nullptr)) cleanup();
@@ -44,9 +47,7 @@ BOOL WINAPI OnControlEvent(DWORD type) {
     return FALSE;
 }
 
-}  // namespace
-
-void ExitCleanlyOnInterrupt() { SetConsoleCtrlHandler(OnControlEvent, TRUE); }
+void ExitCleanlyOnInterrupt() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 
 void SetInterruptCleanup(InterruptCleanup cleanup) { pending_cleanup.store(cleanup); }
 
