@@ -2,8 +2,9 @@
 // (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl-C, Ctrl-Break and closing the
 // console). The output file in the making is removed, so the file it was
 // to replace stays as it was; one line on standard error says the run was
-// interrupted; and the tool exits with 128 + the signal's number (130
-// after Ctrl-C).
+// interrupted (on a terminal, after a line break that ends the progress
+// line); and the tool exits with 128 + the signal's number (130 after
+// Ctrl-C; on Windows see cli/interrupt_win32.cpp).
 #pragma once
 
 namespace quorrel {

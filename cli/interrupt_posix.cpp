@@ -7,10 +7,15 @@
 #include <initializer_list>
 #include <cstring>
 
+#include "cli/process_setup.h"
+
 namespace quorrel {
 namespace {
 
 std::atomic<InterruptCleanup> pending_cleanup{nullptr};
+// On a terminal the message starts a line of its own, after the echoed ^C
+// or the progress line.
+bool to_terminal = false;
 
 void WriteMessage(const char* text) {
     // write(2) is safe in a signal handler, stdio is not.
@@ -20,6 +25,7 @@ void WriteMessage(const char* text) {
 
 void OnSignal(int signal_number) {
     if (InterruptCleanup cleanup = pending_cleanup.exchange(nullptr)) cleanup();
+    if (to_terminal) WriteMessage("\n");
     switch (signal_number) {
         case SIGINT: WriteMessage("quorrel: interrupted (SIGINT)\n"); break;
         case SIGTERM: WriteMessage("quorrel: interrupted (SIGTERM)\n"); break;
@@ -31,6 +37,7 @@ void OnSignal(int signal_number) {
 }  // namespace
 
 void ExitCleanlyOnInterrupt() {
+    to_terminal = StandardErrorIsConsole();
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);

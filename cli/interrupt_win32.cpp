@@ -10,10 +10,15 @@
 #include <atomic>
 #include <cstring>
 
+#include "cli/process_setup.h"
+
 namespace quorrel {
 namespace {
 
 std::atomic<InterruptCleanup> pending_cleanup{nullptr};
+// On a console the message starts a line of its own, after the progress
+// line.
+bool to_console = false;
 
 struct Event {
     DWORD type;
@@ -40,6 +45,7 @@ BOOL WINAPI OnConsoleEvent(DWORD type) {
         if (event.type != type) continue;
         if (InterruptCleanup cleanup = pending_cleanup.exchange(nullptr)) cleanup();
         DWORD written;
+        if (to_console) WriteFile(GetStdHandle(STD_ERROR_HANDLE), "\n", 1, &written, nullptr);
         WriteFile(GetStdHandle(STD_ERROR_HANDLE), event.message,
                   static_cast<DWORD>(std::strlen(event.message)), &written, nullptr);
         TerminateProcess(GetCurrentProcess(), 128 + event.signal_number);
@@ -47,7 +53,10 @@ BOOL WINAPI OnConsoleEvent(DWORD type) {
     return FALSE;
 }
 
-void ExitCleanlyOnInterrupt() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
+void ExitCleanlyOnInterrupt() {
+    to_console = StandardErrorIsConsole();
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
 
 void SetInterruptCleanup(InterruptCleanup cleanup) { pending_cleanup.store(cleanup); }
 

@@ -14,9 +14,10 @@ public:
     // For "-", writes go to standard output. For a path, they go to a new
     // temporary file in the same folder, which Commit renames to `path`; an
     // OutputSink destroyed without Commit removes it, so a failed run leaves
-    // whatever was at `path` untouched. A symbolic link is followed: the
-    // file it names is the one replaced. A path that names a device, a named
-    // pipe or a socket is written to directly. Throws ToolError(kExitBadData)
+    // whatever was at `path` untouched. On Linux a symbolic link is
+    // followed: the file it names is the one replaced. A path that names a
+    // device, a named pipe or a socket (on Windows: NUL, CON, a named pipe)
+    // is written to directly. Throws ToolError(kExitBadData)
     // when the temporary file cannot be created, the path cannot be opened,
     // or it names a folder. While the temporary file exists, an interrupt
     // (see cli/interrupt.h) removes it.
