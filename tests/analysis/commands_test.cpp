@@ -2,12 +2,16 @@
 // run` through the built binary: output, exit codes and messages.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <regex>
 #include <string>
 
 #include "analysis/dialog_safe.h"
 #include "analysis/poles.h"
+#include "analysis/response_plot.h"
 #include "analysis/shape_design.h"
+#include "cli/png_codec.h"
 #include "settings/script_line.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tool_run.h"
@@ -49,6 +53,46 @@ TEST_F(AnalysisCommandsTest, ResponseSummarisesBothGroupsAndWarnsOfRunaways) {
     EXPECT_NE(r.out.find("poles  1.0996"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("keeps every tap"), std::string::npos) << r.out;
     EXPECT_EQ(folder_.Read("plot.png").substr(1, 3), "PNG");
+}
+
+// True when a pixel within `reach` rows of (x, y) has about the colour.
+bool ColourNear(const BgraImage& image, double x, double y, PlotColour colour, int reach) {
+    const int column = static_cast<int>(std::lround(x));
+    for (int row = static_cast<int>(std::lround(y)) - reach; row <= std::lround(y) + reach; ++row) {
+        const uint8_t* pixel = &image.pixels[4 * (static_cast<size_t>(row) * image.size.width + column)];
+        if (std::abs(pixel[2] - colour.red) + std::abs(pixel[1] - colour.green) +
+                std::abs(pixel[0] - colour.blue) < 30)
+            return true;
+    }
+    return false;
+}
+
+// Both kinds of picture, from the tool itself (on Windows drawn by other
+// means than on Linux), under names beyond ASCII: each curve where its
+// gain is.
+TEST_F(AnalysisCommandsTest, PlotsShowEachCurveWhereItsGainIs) {
+    // Luma: identity, flat at 0 dB. Chroma: the two-tap average, -6.02 dB at 0.25.
+    const std::string line = "Config(0, 0, 67108864, 0, 0, 0, 33554944, 0)";
+    const std::string png = "Kurve \u00fc \u65e5.png", svg = "Kurve \u00fc \u65e5.svg";
+    const ToolResult r = Run("response '" + line + "' --plot '" + png + "'");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find("Plot written to " + png), std::string::npos) << r.out;
+    const BgraImage image = DecodePng(folder_.ReadBytes(png), png);
+    ASSERT_EQ(image.size.width, 800);
+    ASSERT_EQ(image.size.height, 480);
+    const PlotGeometry g = GeometryFor({{"Y", TapFilterOf(CoefficientSet{{0, 0, 0, 0}}, CoefficientSet{{1024, 0, 0, 0}})},
+                                        {"UV", TapFilterOf(CoefficientSet{{0, 0, 0, 0}}, CoefficientSet{{512, 512, 0, 0}})}});
+    const PlotColour luma = CurveColour(0), chroma = CurveColour(1);
+    EXPECT_TRUE(ColourNear(image, g.XOf(0.25), g.YOf(0.0), luma, 2));
+    EXPECT_TRUE(ColourNear(image, g.XOf(0.25), g.YOf(-6.0206), chroma, 2));
+    EXPECT_FALSE(ColourNear(image, g.XOf(0.25), g.YOf(-6.0206), luma, 2));
+    EXPECT_TRUE(ColourNear(image, g.XOf(0.1), g.YOf(40 * std::log10(std::cos(3.14159265358979 * 0.1))), chroma, 2));
+
+    ASSERT_EQ(Run("response '" + line + "' --plot '" + svg + "'").exit_code, 0);
+    const std::string text = folder_.Read(svg);
+    EXPECT_NE(text.find("<svg"), std::string::npos);
+    EXPECT_NE(text.find("width=\"800\" height=\"480\""), std::string::npos);
+    EXPECT_NE(text.find("stroke=\"#dc640a\""), std::string::npos) << "the chroma curve";
 }
 
 TEST_F(AnalysisCommandsTest, ResponseSaysWhatPressingOkWouldChange) {
