@@ -49,6 +49,7 @@ TEST(SameAnswers, AsTheNativeTool) {
         {"run short.png out.png", nullptr},
         {"run text.png out.png", nullptr},
         {"run cut.png out.png", nullptr},
+        {"run in.png .", nullptr},
         {"run --size 480x321 in.raw out.raw", nullptr},
         {"frobnicate", nullptr},
         {"run --help", nullptr},
