@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     quorrel::ExitCleanlyOnInterrupt();
 
     CLI::App app{"Runs the Quorrel row filter on pictures and raw video frames.\n"
-                 "Exit status: 0 done, 1 bad data or I/O, 2 bad usage."};
+                 "Exit status: 0 done, 1 bad data or I/O, 2 bad usage, 128 + the signal when\n"
+                 "interrupted (130 after Ctrl-C)."};
     app.name("quorrel");
     app.set_version_flag("--version", "quorrel " QUORREL_VERSION);
     app.require_subcommand(1);

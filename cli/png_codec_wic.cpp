@@ -37,19 +37,18 @@ private:
     T* object_ = nullptr;
 };
 
-std::string HresultText(HRESULT result) {
-    switch (result) {
-        case WINCODEC_ERR_COMPONENTNOTFOUND:
-        case WINCODEC_ERR_UNKNOWNIMAGEFORMAT:
-        case WINCODEC_ERR_BADHEADER: return "not a PNG file";
-        case WINCODEC_ERR_BADIMAGE:
-        case WINCODEC_ERR_BADSTREAMDATA:
-        case WINCODEC_ERR_STREAMREAD:
-        case WINCODEC_ERR_STREAMNOTAVAILABLE: return "broken or cut-off image data";
-        case E_OUTOFMEMORY: return "out of memory";
-    }
-    char text[48];
-    std::snprintf(text, sizeof text, "the decoder fails with 0x%08lX", static_cast<unsigned long>(result));
+// What is wrong with a file that the decoder refuses, in the words the
+// Linux tool (libspng) uses for the common cases: too short for a header,
+// not a PNG at all, or cut off before its end.
+std::string DecodeProblem(const std::vector<uint8_t>& file, HRESULT result) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static const uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    if (file.size() < 33) return "end of stream";
+    if (std::memcmp(file.data(), kSignature, sizeof kSignature) != 0) return "invalid signature";
+    if (std::memcmp(file.data() + file.size() - sizeof kEnd, kEnd, sizeof kEnd) != 0) return "end of stream";
+    if (result == E_OUTOFMEMORY) return "out of memory";
+    char text[64];
+    std::snprintf(text, sizeof text, "invalid image data (0x%08lX)", static_cast<unsigned long>(result));
     return text;
 }
 
@@ -137,7 +136,7 @@ bool ReadPngHeader(const std::vector<uint8_t>& file, uint32_t* width, uint32_t* 
 
 BgraImage DecodePng(const std::vector<uint8_t>& file, const std::string& name) {
     auto fail = [&](HRESULT result) {
-        return ToolError(kExitBadData, name + " is not a readable PNG: " + HresultText(result));
+        return ToolError(kExitBadData, name + " is not a readable PNG: " + DecodeProblem(file, result));
     };
     uint32_t claimed_width, claimed_height, depth, channels;
     if (ReadPngHeader(file, &claimed_width, &claimed_height, &depth, &channels) &&

@@ -8,6 +8,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "cli/frame_file.h"
 #include "cli/png_codec.h"
@@ -17,6 +18,9 @@
 
 namespace quorrel {
 namespace {
+
+// What each case finds in its folder.
+const std::set<std::string> kInputs = {"in.png", "in.raw", "short.png", "text.png", "cut.png"};
 
 const char kLine[] = "'Config(0, 0, 33554944, 0, 64768, 0, 16777216, 0)'";
 
@@ -42,6 +46,10 @@ TEST(SameAnswers, AsTheNativeTool) {
         {std::string("run --size 480x320 --config ") + kLine + " - -", "in.raw"},
         {"run --size 480x320 - out.png", "in.raw"},
         {"run missing.png out.png", nullptr},
+        {"run short.png out.png", nullptr},
+        {"run text.png out.png", nullptr},
+        {"run cut.png out.png", nullptr},
+        {"run in.png .", nullptr},
         {"run --size 480x321 in.raw out.raw", nullptr},
         {"frobnicate", nullptr},
         {"run --help", nullptr},
@@ -52,8 +60,13 @@ TEST(SameAnswers, AsTheNativeTool) {
         TempFolder native_folder("native"), other_folder("other");
         ASSERT_TRUE(native_folder.made() && other_folder.made());
         for (const TempFolder* folder : {&native_folder, &other_folder}) {
-            folder->Write("in.png", EncodePng(sample));
+            const std::vector<uint8_t> png = EncodePng(sample);
+            folder->Write("in.png", png);
             folder->Write("in.raw", sample.pixels);
+            // Not PNGs: too short for a header, text, and a picture cut off.
+            folder->Write("short.png", {'n', 'o', 't', ' ', 'p', 'n', 'g'});
+            folder->Write("text.png", std::vector<uint8_t>(200, 'x'));
+            folder->Write("cut.png", std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2));
         }
         const std::string native_input = c.input ? native_folder.Path(c.input) : "";
         const std::string other_input = c.input ? other_folder.Path(c.input) : "";
@@ -67,6 +80,7 @@ TEST(SameAnswers, AsTheNativeTool) {
         ASSERT_EQ(other_folder.Entries(), names);
         for (const std::string& name : names) {
             SCOPED_TRACE(name);
+            if (kInputs.count(name) != 0 && other_folder.Read(name) == native_folder.Read(name)) continue;
             if (name == "plot.png") {
                 const BgraImage mine = DecodePng(other_folder.ReadBytes(name), name);
                 const BgraImage theirs = DecodePng(native_folder.ReadBytes(name), name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -187,6 +188,22 @@ TEST_F(ToolTest, TakesAnyFileNameAndReplacesAnExistingOutput) {
     const ToolResult missing = Run("run 'Fehlt \u00fc.png' out.png");
     EXPECT_EQ(missing.exit_code, 1);
     EXPECT_EQ(missing.err, "quorrel: cannot open Fehlt \u00fc.png: No such file or directory\n");
+}
+
+// Progress on a terminal (a console, for quorrel.exe under wine), through
+// script(1)'s pseudo-terminal; nothing into a file.
+TEST_F(ToolTest, ShowsProgressOnATerminalOnly) {
+    Save("in.raw", std::vector<uint8_t>(250 * 16 * 16 * 4, 9));
+    const std::string run = ToolCommand() + " run --size 16x16 in.raw out.raw";
+    const ToolResult terminal = RunCommandIn(folder_, "script -qec \"" + run + "\" /dev/null", "");
+    ASSERT_EQ(terminal.exit_code, 0) << terminal.out;
+    // A console draws with cursor moves rather than spaces: compare without.
+    const std::string shown = std::regex_replace(terminal.out, std::regex("\x1b\\[[0-9;?]*[A-Za-z]| "), "");
+    EXPECT_NE(shown.find("250frames,"), std::string::npos) << terminal.out;
+
+    const ToolResult file = Run("run --size 16x16 in.raw out.raw");
+    EXPECT_EQ(file.exit_code, 0);
+    EXPECT_EQ(file.err, "");
 }
 
 }  // namespace
