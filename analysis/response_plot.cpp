@@ -1,14 +1,13 @@
 #include "analysis/response_plot.h"
 
-#include <cairo-svg.h>
-#include <cairo.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
 
 #include "analysis/response_summary.h"
+#include "platform/utf8_file.h"
 
 namespace quorrel {
 namespace {
@@ -30,117 +29,82 @@ PictureKind KindOf(const std::string& path) {
     return PictureKind::kUnknown;
 }
 
-void SetColour(cairo_t* cr, PlotColour colour) {
-    cairo_set_source_rgb(cr, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
-}
+constexpr PlotColour kWhite{255, 255, 255}, kGrid{224, 224, 224}, kZeroLine{153, 153, 153},
+                     kInk{51, 51, 51}, kLegendInk{26, 26, 26}, kHalfPower{191, 26, 26};
 
-void ShowText(cairo_t* cr, double x, double y, const char* text, double align_x, double align_y) {
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, text, &extents);
-    cairo_move_to(cr, x - align_x * extents.width - extents.x_bearing,
-                  y - align_y * extents.height - extents.y_bearing);
-    cairo_show_text(cr, text);
-}
-
-void DrawAxes(cairo_t* cr, const PlotGeometry& g) {
-    cairo_set_font_size(cr, 12.0);
-    cairo_set_line_width(cr, 1.0);
+void DrawAxes(PlotCanvas& canvas, const PlotGeometry& g) {
     char label[32];
     for (int tenth = 0; tenth <= 10; ++tenth) {  // every 0.05 cycles per pixel
         const double x = std::round(g.XOf(tenth * 0.05)) + 0.5;
-        cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
-        cairo_move_to(cr, x, g.top);
-        cairo_line_to(cr, x, g.bottom);
-        cairo_stroke(cr);
+        canvas.Lines({{x, g.top}, {x, g.bottom}}, {kGrid, 1.0});
         if (tenth % 2 == 0) {
             std::snprintf(label, sizeof label, "%.1f", tenth * 0.05);
-            cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-            ShowText(cr, x, g.bottom + 6, label, 0.5, 0.0);
+            canvas.Text(x, g.bottom + 6, label, 12.0, kInk, 0.5, 0.0);
         }
     }
     for (double db = g.lowest_decibels; db <= g.highest_decibels + 1e-9; db += 10.0) {
         const double y = std::round(g.YOf(db)) + 0.5;
-        cairo_set_source_rgb(cr, db == 0.0 ? 0.6 : 0.88, db == 0.0 ? 0.6 : 0.88, db == 0.0 ? 0.6 : 0.88);
-        cairo_move_to(cr, g.left, y);
-        cairo_line_to(cr, g.right, y);
-        cairo_stroke(cr);
+        canvas.Lines({{g.left, y}, {g.right, y}}, {db == 0.0 ? kZeroLine : kGrid, 1.0});
         std::snprintf(label, sizeof label, "%.0f", db);
-        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-        ShowText(cr, g.left - 6, y, label, 1.0, 0.5);
+        canvas.Text(g.left - 6, y, label, 12.0, kInk, 1.0, 0.5);
     }
-    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-    cairo_rectangle(cr, g.left + 0.5, g.top + 0.5, g.right - g.left - 1, g.bottom - g.top - 1);
-    cairo_stroke(cr);
-    ShowText(cr, 0.5 * (g.left + g.right), g.height - 8, "cycles per pixel", 0.5, 1.0);
-    cairo_save(cr);
-    cairo_translate(cr, 16, 0.5 * (g.top + g.bottom));
-    cairo_rotate(cr, -1.5707963267948966);
-    ShowText(cr, 0, 0, "dB (both passes)", 0.5, 0.5);
-    cairo_restore(cr);
+    const double left = g.left + 0.5, top = g.top + 0.5, right = g.right - 0.5, bottom = g.bottom - 0.5;
+    canvas.Lines({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, {kInk, 1.0}, true);
+    canvas.Text(0.5 * (g.left + g.right), g.height - 8, "cycles per pixel", 12.0, kInk, 0.5, 1.0);
+    canvas.Text(16, 0.5 * (g.top + g.bottom), "dB (both passes)", 12.0, kInk, 0.5, 0.5, true);
 }
 
-void DrawHalfPowerLine(cairo_t* cr, const PlotGeometry& g) {
+void DrawHalfPowerLine(PlotCanvas& canvas, const PlotGeometry& g) {
     const double y = g.YOf(kHalfPowerDecibels);
-    const double dashes[] = {6.0, 4.0};
-    cairo_set_source_rgb(cr, 0.75, 0.1, 0.1);
-    cairo_set_line_width(cr, 1.0);
-    cairo_set_dash(cr, dashes, 2, 0.0);
-    cairo_move_to(cr, g.left, y);
-    cairo_line_to(cr, g.right, y);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0.0);
-    cairo_set_font_size(cr, 11.0);
-    ShowText(cr, g.right - 4, y + 3, "-3 dB", 1.0, 0.0);
+    PlotPen dashed{kHalfPower, 1.0};
+    dashed.dashed = true;
+    canvas.Lines({{g.left, y}, {g.right, y}}, dashed);
+    canvas.Text(g.right - 4, y + 3, "-3 dB", 11.0, kHalfPower, 1.0, 0.0);
 }
 
-void DrawCurve(cairo_t* cr, const PlotGeometry& g, const PlotCurve& curve, PlotColour colour) {
-    cairo_save(cr);
-    cairo_rectangle(cr, g.left, g.top, g.right - g.left, g.bottom - g.top);
-    cairo_clip(cr);
+void DrawCurve(PlotCanvas& canvas, const PlotGeometry& g, const PlotCurve& curve, PlotColour colour) {
+    canvas.Clip(g.left, g.top, g.right, g.bottom);
     // Values off the scale are drawn just beyond it, where the clip cuts them.
     const double floor_db = g.lowest_decibels - 10.0, ceiling_db = g.highest_decibels + 10.0;
+    std::vector<PlotPoint> points;
     for (int i = 0; i <= kCurvePoints; ++i) {
         const double frequency = 0.5 * i / kCurvePoints;
         const double db = std::clamp(GainInDecibels(CombinedGain(curve.filter, frequency)),
                                      floor_db, ceiling_db);
-        if (i == 0)
-            cairo_move_to(cr, g.XOf(frequency), g.YOf(db));
-        else
-            cairo_line_to(cr, g.XOf(frequency), g.YOf(db));
+        points.push_back({g.XOf(frequency), g.YOf(db)});
     }
-    SetColour(cr, colour);
-    cairo_set_line_width(cr, 2.0);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
-    cairo_restore(cr);
+    PlotPen pen{colour, 2.0};
+    pen.round_joins = true;
+    canvas.Lines(points, pen);
+    canvas.Unclip();
 }
 
-void DrawLegend(cairo_t* cr, const PlotGeometry& g, const std::vector<PlotCurve>& curves) {
-    cairo_set_font_size(cr, 12.0);
+void DrawLegend(PlotCanvas& canvas, const PlotGeometry& g, const std::vector<PlotCurve>& curves) {
     double y = g.top + 16;
     for (size_t i = 0; i < curves.size(); ++i, y += 18) {
-        SetColour(cr, CurveColour(i));
-        cairo_set_line_width(cr, 2.0);
-        cairo_move_to(cr, g.right - 140, y);
-        cairo_line_to(cr, g.right - 114, y);
-        cairo_stroke(cr);
-        cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-        ShowText(cr, g.right - 108, y, curves[i].label.c_str(), 0.0, 0.5);
+        canvas.Lines({{g.right - 140, y}, {g.right - 114, y}}, {CurveColour(i), 2.0});
+        canvas.Text(g.right - 108, y, curves[i].label, 12.0, kLegendInk, 0.0, 0.5);
     }
 }
 
-void Draw(cairo_t* cr, const PlotGeometry& g, const std::vector<PlotCurve>& curves) {
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    DrawAxes(cr, g);
-    DrawHalfPowerLine(cr, g);
-    for (size_t i = 0; i < curves.size(); ++i) DrawCurve(cr, g, curves[i], CurveColour(i));
-    DrawLegend(cr, g, curves);
+void Draw(PlotCanvas& canvas, const PlotGeometry& g, const std::vector<PlotCurve>& curves) {
+    canvas.Fill(kWhite);
+    DrawAxes(canvas, g);
+    DrawHalfPowerLine(canvas, g);
+    for (size_t i = 0; i < curves.size(); ++i) DrawCurve(canvas, g, curves[i], CurveColour(i));
+    DrawLegend(canvas, g, curves);
 }
 
-std::string CairoProblem(const std::string& path, cairo_status_t status) {
-    return "cannot write " + path + ": " + cairo_status_to_string(status);
+// The whole picture at once, so that a failed write is reported; the file
+// goes through the platform's UTF-8 names.
+std::string WriteWholeFile(const std::string& path, const std::string& bytes) {
+    std::FILE* file = OpenUtf8File(path, "wb");
+    if (file == nullptr) return "cannot write " + path + ": " + ErrnoText(errno);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed) return "";
+    return "cannot write " + path + ": " + ErrnoText(written ? errno : error);
 }
 
 }  // namespace
@@ -179,29 +143,12 @@ std::string WriteResponsePlot(const std::string& path, const std::vector<PlotCur
     if (kind == PictureKind::kUnknown)
         return "plot file " + path + " must end in .png or .svg";
     const PlotGeometry g = GeometryFor(curves);
-    cairo_surface_t* surface =
-        kind == PictureKind::kPng
-            ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, g.width, g.height)
-            : cairo_svg_surface_create(path.c_str(), g.width, g.height);
-    cairo_status_t status = cairo_surface_status(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return CairoProblem(path, status);
-    }
-    cairo_t* cr = cairo_create(surface);
-    Draw(cr, g, curves);
-    status = cairo_status(cr);
-    cairo_destroy(cr);
-    if (status == CAIRO_STATUS_SUCCESS) {
-        if (kind == PictureKind::kPng) {
-            status = cairo_surface_write_to_png(surface, path.c_str());
-        } else {
-            cairo_surface_finish(surface);
-            status = cairo_surface_status(surface);
-        }
-    }
-    cairo_surface_destroy(surface);
-    return status == CAIRO_STATUS_SUCCESS ? "" : CairoProblem(path, status);
+    const PlotDrawing draw = [&](PlotCanvas& canvas) { Draw(canvas, g, curves); };
+    if (kind == PictureKind::kSvg) return WriteWholeFile(path, RenderPlotSvg(g.width, g.height, draw));
+    std::vector<uint8_t> png;
+    const std::string problem = RenderPlotPng(g.width, g.height, draw, &png);
+    if (!problem.empty()) return "cannot draw " + path + ": " + problem;
+    return WriteWholeFile(path, std::string(png.begin(), png.end()));
 }
 
 }  // namespace quorrel

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/plot_canvas.h"
 #include "analysis/tap_filter.h"
 
 namespace quorrel {
@@ -12,10 +13,6 @@ namespace quorrel {
 struct PlotCurve {
     std::string label;  // shown in the legend
     TapFilter filter;
-};
-
-struct PlotColour {
-    uint8_t red, green, blue;
 };
 
 // The colour of the curve at `index` (0 and 1 are distinct; later ones repeat).

@@ -1,4 +1,5 @@
-// The tool's input: a file, or standard input for "-".
+// The tool's input: a file, or standard input for "-", read as bytes (in
+// binary mode on Windows). Each platform has its own implementation.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +29,7 @@ public:
     const std::string& name() const { return name_; }
 
 private:
-    int fd_;
+    intptr_t handle_;  // a file descriptor, or a Windows HANDLE
     bool owned_;
     std::string name_;
 };

@@ -2,23 +2,28 @@
 // reads and writes the Config line that the module saves.
 #include <CLI/CLI.hpp>
 
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "cli/analysis_commands.h"
 #include "cli/commands.h"
+#include "cli/interrupt.h"
+#include "cli/process_setup.h"
 #include "cli/tool_error.h"
+#include "quorrel_version.h"
 
 int main(int argc, char** argv) {
-    // A reader that goes away should end the run with a write error and
-    // a message, not a silent signal.
-    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<std::string> arguments = quorrel::PrepareProcess(argc, argv);
+    quorrel::ExitCleanlyOnInterrupt();
 
     CLI::App app{"Runs the Quorrel row filter on pictures and raw video frames.\n"
-                 "Exit status: 0 done, 1 bad data or I/O, 2 bad usage."};
+                 "Exit status: 0 done, 1 bad data or I/O, 2 bad usage, 128 + the signal when\n"
+                 "interrupted (130 after Ctrl-C)."};
     app.name("quorrel");
+    app.set_version_flag("--version", "quorrel " QUORREL_VERSION);
     app.require_subcommand(1);
     quorrel::AddRunCommand(app);
     quorrel::AddLineCommand(app);
@@ -28,10 +33,14 @@ int main(int argc, char** argv) {
     quorrel::AddDesignCommand(app);
 
     try {
-        app.parse(argc, argv);
+        std::vector<char*> words;
+        for (std::string& argument : arguments) words.push_back(&argument[0]);
+        app.parse(static_cast<int>(words.size()), words.data());
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);

@@ -1,13 +1,13 @@
 #include "cli/progress_meter.h"
 
-#include <unistd.h>
-
 #include <cstdio>
+
+#include "cli/process_setup.h"
 
 namespace quorrel {
 
 ProgressMeter::ProgressMeter(bool wanted)
-    : shown_(wanted && isatty(STDERR_FILENO)), start_(Clock::now()), last_draw_(start_) {}
+    : shown_(wanted && StandardErrorIsConsole()), start_(Clock::now()), last_draw_(start_) {}
 
 void ProgressMeter::FrameDone() {
     ++frames_;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "analysis/stability_warning.h"
 #include "cli/bgra_image.h"
@@ -19,6 +18,7 @@
 #include "cli/progress_meter.h"
 #include "cli/raw_frame_reader.h"
 #include "cli/stream_filter.h"
+#include "cli/task_thread.h"
 #include "cli/tool_error.h"
 #include "processing/instance.h"
 #include "cpu_choice/cpu_choice.h"
@@ -34,11 +34,6 @@ struct RunOptions {
     int threads = 1;
     std::string cpu;     // kernel level; empty: QUORREL_CPU, else the CPU's best
 };
-
-int DefaultThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : static_cast<int>(cores);
-}
 
 // The taps every frame of the run is filtered with.
 InstanceData RunTaps(const RunOptions& options) {
@@ -122,7 +117,7 @@ void Run(const RunOptions& options) {
 
 void AddRunCommand(CLI::App& app) {
     auto options = std::make_shared<RunOptions>();
-    options->threads = DefaultThreads();
+    options->threads = CoreCount();
     CLI::App* run = app.add_subcommand(
         "run",
         "Filter IN into OUT. A .png file is one picture; anything else, \"-\" for standard "

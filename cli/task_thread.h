@@ -1,14 +1,17 @@
 // One thread that runs one posted job at a time, so that a stage of the
-// frame pipeline can overlap with the others.
+// frame pipeline can overlap with the others. Threads are the platform's
+// own: std::thread on Linux, Windows threads in the Windows build (whose
+// runtime has no std::thread).
 #pragma once
 
-#include <condition_variable>
 #include <exception>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 namespace quorrel {
+
+// Cores the machine offers this process, at least 1.
+int CoreCount();
 
 class TaskThread {
 public:
@@ -26,15 +29,20 @@ public:
     void Wait();
 
 private:
-    void Loop();
+    struct Shared;  // the job, its state and the platform's lock and thread
+    // Runs jobs as they come, until stopped.
+    static void Loop(Shared& shared);
+    // Runs one job, keeping what it threw.
+    static std::exception_ptr RunJob(const std::function<void()>& job) {
+        try {
+            job();
+        } catch (...) {
+            return std::current_exception();
+        }
+        return nullptr;
+    }
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::function<void()> job_;
-    bool busy_ = false;
-    bool stopping_ = false;
-    std::exception_ptr failure_;
-    std::thread thread_;
+    std::unique_ptr<Shared> shared_;
 };
 
 }  // namespace quorrel

@@ -2,6 +2,8 @@
 // files, pipes, exit codes and messages.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "cli/png_codec.h"
 #include "cli/sample_picture.h"
 #include "tests/cli/core_run.h"
+#include "tests/cli/tiny_png.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tool_run.h"
 
@@ -141,6 +144,66 @@ TEST_F(ToolTest, LineAndShowSpeakTheModulesLine) {
               "a[i]:          0.00   0.00   0.00   a[i]:          0.00   0.00   0.00\n"
               "b[i]:   1.00   0.00   0.00   0.00   b[i]:   1.00   0.00   0.00   0.00\n"
               "OK saves: Config(196608, 0, 67108864, 0, 0, 0, 67108864, 0)\n");
+}
+
+// The Windows tool reads PNGs with another decoder: every colour type and
+// depth must still give the same pixels. Default taps give them back.
+TEST_F(ToolTest, ReadsEveryColourTypeAndDepth) {
+    for (const TinyPngCase& c : TinyPngCases()) {
+        SCOPED_TRACE(c.name);
+        Save("tiny.png", c.file);
+        const ToolResult result = Run("run tiny.png tiny.raw");
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(Load("tiny.raw"), Bgra(c.expected));
+    }
+}
+
+// Names beyond ASCII, in a folder with one, as IN and OUT; an existing OUT
+// is replaced by a successful run and nothing else is left beside it.
+TEST_F(ToolTest, TakesAnyFileNameAndReplacesAnExistingOutput) {
+    const std::string folder = "Ordner \u00df";
+    const std::string in = "\u00dcbung \u65e5\u672c.png", out = "Ergebnis \u65e5\u672c.png",
+                      raw = "Rohdaten \u00e9.raw";
+    ASSERT_TRUE(std::filesystem::create_directory(Path(folder)));
+    const BgraImage sample = MakeSamplePicture();
+    Save(folder + "/" + in, EncodePng(sample));
+    Save(folder + "/" + out, {'o', 'l', 'd'});
+    Save(folder + "/" + raw, {'o', 'l', 'd'});
+
+    const ToolResult picture =
+        Run(std::string("run --config '") + kLine + "' '" + folder + "/" + in + "' '" + folder + "/" + out + "'");
+    ASSERT_EQ(picture.exit_code, 0) << picture.err;
+    const std::vector<uint8_t> expected = RunCore(LineTaps(), sample.size, sample.pixels);
+    EXPECT_EQ(DecodePng(Load(folder + "/" + out), out).pixels, expected);
+
+    const ToolResult stream = Run("run '" + folder + "/" + out + "' '" + folder + "/" + raw + "'");
+    ASSERT_EQ(stream.exit_code, 0) << stream.err;
+    EXPECT_EQ(Load(folder + "/" + raw), expected);
+
+    std::set<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(Path(folder)))
+        entries.insert(entry.path().filename().string());
+    EXPECT_EQ(entries, (std::set<std::string>{in, out, raw}));
+
+    const ToolResult missing = Run("run 'Fehlt \u00fc.png' out.png");
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_EQ(missing.err, "quorrel: cannot open Fehlt \u00fc.png: No such file or directory\n");
+}
+
+// Progress on a terminal (a console, for quorrel.exe under wine), through
+// script(1)'s pseudo-terminal; nothing into a file.
+TEST_F(ToolTest, ShowsProgressOnATerminalOnly) {
+    Save("in.raw", std::vector<uint8_t>(250 * 16 * 16 * 4, 9));
+    const std::string run = ToolCommand() + " run --size 16x16 in.raw out.raw";
+    const ToolResult terminal = RunCommandIn(folder_, "script -qec \"" + run + "\" /dev/null", "");
+    ASSERT_EQ(terminal.exit_code, 0) << terminal.out;
+    // A console draws with cursor moves rather than spaces: compare without.
+    const std::string shown = std::regex_replace(terminal.out, std::regex("\x1b\\[[0-9;?]*[A-Za-z]| "), "");
+    EXPECT_NE(shown.find("250frames,"), std::string::npos) << terminal.out;
+
+    const ToolResult file = Run("run --size 16x16 in.raw out.raw");
+    EXPECT_EQ(file.exit_code, 0);
+    EXPECT_EQ(file.err, "");
 }
 
 }  // namespace
