@@ -85,7 +85,13 @@ const FrameCase kFrameCases[] = {
     {"InPlace", 33, 7, 8, false, 8, false, true, 0, false},
     {"InPlaceBottomUp", 40, 6, 4, true, 4, true, true, 1, false},
     {"LargerFrame", 320, 97, 16, false, 0, false, false, 0, false},
+#if defined(__i386__)
+    // A 32-bit host may call with only 4-byte stack alignment. A 64-bit one
+    // cannot: Windows x64 code, the system's own included, relies on a
+    // 16-byte aligned stack at every call, so the 64-bit build is not
+    // asked to survive such a call.
     {"MisalignedStack", 96, 24, 8, true, 0, false, false, 1, true},
+#endif
 };
 
 class ModuleFrameTest : public testing::TestWithParam<FrameCase> {
