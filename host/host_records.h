@@ -14,8 +14,7 @@
 // Every function the host calls: the C calling convention spelled out, and a
 // stack realignment in the prologue, because a 32-bit host may call with only
 // 4-byte stack alignment and aligned SSE spills further in would fault. (The
-// x64 calling convention guarantees 16 bytes, and there the attribute only
-// realigns frames that need more.)
+// x64 calling convention guarantees 16 bytes at every call.)
 #define QUORREL_HOST_CALL __attribute__((force_align_arg_pointer)) __cdecl
 
 namespace quorrel {
