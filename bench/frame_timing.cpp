@@ -54,6 +54,19 @@ std::vector<double> BestRates(BenchFrame& frame, double seconds, const std::vect
     return best;
 }
 
+// The frame run at each level from the reference up to `highest`.
+std::vector<Body> FrameRuns(int32_t highest) {
+    std::vector<Body> bodies;
+    for (int32_t l = 0; l <= highest; ++l) {
+        const KernelLevel level = static_cast<KernelLevel>(l);
+        bodies.push_back([level](BenchFrame& f) {
+            SetKernelLevelCap(level);
+            f.Run();
+        });
+    }
+    return bodies;
+}
+
 }  // namespace
 }  // namespace bench
 }  // namespace quorrel
@@ -80,14 +93,7 @@ int main(int argc, char** argv) {
     std::printf(" %18s\n", "memcpy");
     for (const FrameSize& size : kFrameSizes) {
         BenchFrame frame(size);
-        std::vector<Body> bodies;
-        for (int32_t l = 0; l <= highest; ++l) {
-            const KernelLevel level = static_cast<KernelLevel>(l);
-            bodies.push_back([level](BenchFrame& f) {
-                SetKernelLevelCap(level);
-                f.Run();
-            });
-        }
+        std::vector<Body> bodies = FrameRuns(highest);
         bodies.push_back([](BenchFrame& f) { f.Copy(); });
         const std::vector<double> rates = BestRates(frame, seconds, bodies);
         const double copy = rates.back();
@@ -108,14 +114,7 @@ int main(int argc, char** argv) {
     std::printf("\n");
     for (const FramePlacement& placement : kPlacements) {
         BenchFrame frame(common, placement);
-        std::vector<Body> bodies;
-        for (int32_t l = 0; l <= highest; ++l) {
-            const KernelLevel level = static_cast<KernelLevel>(l);
-            bodies.push_back([level](BenchFrame& f) {
-                SetKernelLevelCap(level);
-                f.Run();
-            });
-        }
+        const std::vector<Body> bodies = FrameRuns(highest);
         const std::vector<double> rates = BestRates(frame, seconds / 2, bodies);
         std::printf("%-10s", placement.name);
         for (double rate : rates) std::printf(" %10.1f", rate / 1e6);
