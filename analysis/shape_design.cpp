@@ -7,7 +7,7 @@
 #include "analysis/notch.h"
 #include "analysis/response_fit.h"
 #include "analysis/sampled_gaussian.h"
-#include "analysis/spectral_factor.h"
+#include "analysis/minimum_phase_taps.h"
 #include "analysis/target_taps.h"
 
 namespace quorrel {

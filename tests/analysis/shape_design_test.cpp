@@ -15,7 +15,7 @@
 #include "analysis/poles.h"
 #include "analysis/response_summary.h"
 #include "analysis/sampled_gaussian.h"
-#include "analysis/spectral_factor.h"
+#include "analysis/minimum_phase_taps.h"
 
 namespace quorrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "analysis/spectral_factor.h"
+#include "analysis/minimum_phase_taps.h"
 
 #include <array>
 #include <cmath>
