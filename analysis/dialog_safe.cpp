@@ -9,8 +9,6 @@
 namespace quorrel {
 namespace {
 
-constexpr int kLowestTap = -16384;
-constexpr int kHighestTap = 16383;
 // Candidates per tap on each side of the design value; survivors lie about
 // 10.24 apart, so two reach as far as the dialog can move a tap.
 constexpr int kCandidatesPerSide = 2;
@@ -22,11 +20,11 @@ Tap DialogRoundTrip(Tap tap) { return ParseCoefficient(FormatCoefficient(tap).te
 bool SurvivesDialog(Tap tap) { return DialogRoundTrip(tap) == tap; }
 
 std::vector<Tap> NearbyDialogSafeTaps(double q10_value, int per_side) {
-    const int centre = static_cast<int>(std::clamp<double>(std::floor(q10_value), kLowestTap, kHighestTap));
+    const int centre = static_cast<int>(std::clamp<double>(std::floor(q10_value), kLowestTypedTap, kHighestTypedTap));
     std::vector<Tap> below, above;
-    for (int v = centre; v >= kLowestTap && static_cast<int>(below.size()) < per_side; --v)
+    for (int v = centre; v >= kLowestTypedTap && static_cast<int>(below.size()) < per_side; --v)
         if (SurvivesDialog(static_cast<Tap>(v))) below.push_back(static_cast<Tap>(v));
-    for (int v = centre + 1; v <= kHighestTap && static_cast<int>(above.size()) < per_side; ++v)
+    for (int v = centre + 1; v <= kHighestTypedTap && static_cast<int>(above.size()) < per_side; ++v)
         if (SurvivesDialog(static_cast<Tap>(v))) above.push_back(static_cast<Tap>(v));
     std::vector<Tap> taps(below.rbegin(), below.rend());
     taps.insert(taps.end(), above.begin(), above.end());
@@ -40,7 +38,7 @@ QuantisedDesign DialogSafeDesign(const TapFilter& design, const DesignRequest& r
     for (int k = 0; k <= request.order; ++k)
         candidates.lists.push_back(NearbyDialogSafeTaps(design.b[k] * 1024.0, kCandidatesPerSide));
     candidates.allowed = [](Tap tap) {
-        return tap >= kLowestTap && tap <= kHighestTap && SurvivesDialog(tap);
+        return tap >= kLowestTypedTap && tap <= kHighestTypedTap && SurvivesDialog(tap);
     };
     QuantisedDesign result = SearchTaps(design, request, candidates);
     if (!result.refusal.empty())

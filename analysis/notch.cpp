@@ -9,6 +9,7 @@
 #include "analysis/poles.h"
 #include "analysis/response_summary.h"
 #include "analysis/target_grid.h"
+#include "settings/coefficient_text.h"
 
 namespace quorrel {
 namespace {
@@ -97,11 +98,7 @@ QuantisedDesign NotchTaps(double at, double width, bool dialog_safe) {
     const TargetGrid grid = NotchTargetGrid(at, width);
     auto nearby = [dialog_safe](double value) {
         if (dialog_safe) return NearbyDialogSafeTaps(value * 1024.0, kDialogSafeReach);
-        std::vector<Tap> taps;
-        const long centre = std::lround(value * 1024.0);
-        for (long v = centre - kQ10Reach; v <= centre + kQ10Reach; ++v)
-            if (v >= -16384 && v <= 16383) taps.push_back(static_cast<Tap>(v));
-        return taps;
+        return NearbyTaps(std::lround(value * 1024.0), kQ10Reach);
     };
     std::vector<Candidate> candidates;
     for (Tap a2 : nearby(design.a[1]))
@@ -110,7 +107,7 @@ QuantisedDesign NotchTaps(double at, double width, bool dialog_safe) {
                 // b[2] takes what the gain at DC needs; b[1] = b[3] keeps the
                 // zeros on the circle.
                 const long b2 = 1024L + a2 + a3 - 2L * b1;
-                if (b2 < -16384 || b2 > 16383) continue;
+                if (b2 < kLowestTypedTap || b2 > kHighestTypedTap) continue;
                 if (dialog_safe && !SurvivesDialog(static_cast<Tap>(b2))) continue;
                 Candidate c{};
                 c.taps.a = CoefficientSet{{1024, a2, a3, 0}};

@@ -9,19 +9,16 @@
 #include "analysis/poles.h"
 #include "analysis/response_summary.h"
 #include "analysis/tap_search.h"
+#include "settings/coefficient_text.h"
 
 namespace quorrel {
 namespace {
-
-// The range a tap typed into the dialog can take.
-constexpr int kLowestTap = -16384;
-constexpr int kHighestTap = 16383;
 
 int PassSign(PassType type, int k) { return (type == PassType::kHighPass && k % 2 == 1) ? -1 : 1; }
 
 int RoundToTap(double value) {
     const long rounded = std::lround(value * 1024.0);
-    return static_cast<int>(std::clamp<long>(rounded, kLowestTap, kHighestTap));
+    return static_cast<int>(std::clamp<long>(rounded, kLowestTypedTap, kHighestTypedTap));
 }
 
 // Poles crowd towards z = 1 for cutoffs near 0 and towards z = -1 near 0.5.
@@ -105,18 +102,19 @@ QuantisedDesign QuantiseDesign(const TapFilter& design, const DesignRequest& req
     // sum for a high-pass), which near a cutoff extreme can lift the stop
     // band to full gain. Every tap may move by one unit to win them back.
     TapCandidates candidates;
-    auto near = [](Tap centre) {
-        std::vector<Tap> taps;
-        for (int v = centre - 1; v <= centre + 1; ++v)
-            if (v >= kLowestTap && v <= kHighestTap) taps.push_back(static_cast<Tap>(v));
-        return taps;
-    };
-    for (int k = 1; k <= request.order; ++k) candidates.lists.push_back(near(rounded.a.tap[k]));
-    for (int k = 0; k <= request.order; ++k) candidates.lists.push_back(near(rounded.b.tap[k]));
-    candidates.allowed = [](Tap tap) { return tap >= kLowestTap && tap <= kHighestTap; };
+    for (int k = 1; k <= request.order; ++k) candidates.lists.push_back(NearbyTaps(rounded.a.tap[k], 1));
+    for (int k = 0; k <= request.order; ++k) candidates.lists.push_back(NearbyTaps(rounded.b.tap[k], 1));
+    candidates.allowed = [](Tap tap) { return tap >= kLowestTypedTap && tap <= kHighestTypedTap; };
     QuantisedDesign result = SearchTaps(design, request, candidates);
     if (result.refusal.empty()) result.refusal = MissRefusal(request, result, "Q10 taps");
     return result;
+}
+
+std::vector<Tap> NearbyTaps(long centre, int reach) {
+    std::vector<Tap> taps;
+    for (long v = centre - reach; v <= centre + reach; ++v)
+        if (v >= kLowestTypedTap && v <= kHighestTypedTap) taps.push_back(static_cast<Tap>(v));
+    return taps;
 }
 
 }  // namespace quorrel

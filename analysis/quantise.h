@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "analysis/butterworth.h"
 #include "processing/coefficients.h"
@@ -37,6 +38,10 @@ double CutoffError(const DesignRequest& request, const CoefficientSet& a, const 
 // Designs whose taps miss the cutoff by more than this are refused: they
 // are not the filter asked for.
 constexpr double kLargestCutoffError = 0.25;
+
+// The taps from centre - reach to centre + reach that can be typed into the
+// dialog, in ascending order.
+std::vector<Tap> NearbyTaps(long centre, int reach);
 
 // The refusal for rounded taps, or "" when they are usable; shared by every
 // way of choosing taps.

@@ -9,13 +9,12 @@
 
 #include "analysis/dialog_safe.h"
 #include "analysis/poles.h"
+#include "settings/coefficient_text.h"
 
 namespace quorrel {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586476925;
-constexpr int kLowestTap = -16384;
-constexpr int kHighestTap = 16383;
 constexpr int kFree = 6;  // a[2..4], b[1..3]; b[4] follows from the DC gain
 constexpr int kLargestWalk = 64;
 
@@ -32,7 +31,7 @@ public:
     }
 
     bool Allowed(int tap) const {
-        return tap >= kLowestTap && tap <= kHighestTap &&
+        return tap >= kLowestTypedTap && tap <= kHighestTypedTap &&
                (!dialog_safe_ || SurvivesDialog(static_cast<Tap>(tap)));
     }
 
@@ -40,14 +39,14 @@ public:
     // included when `direction` is 0 and it is allowed.
     int Neighbour(int tap, int direction) const {
         if (direction == 0) return tap;
-        for (int v = tap + direction; v >= kLowestTap && v <= kHighestTap; v += direction)
+        for (int v = tap + direction; v >= kLowestTypedTap && v <= kHighestTypedTap; v += direction)
             if (Allowed(v)) return v;
         return tap;
     }
 
     int Nearest(double value) const {
         const int rounded = static_cast<int>(
-            std::clamp<double>(std::lround(value * 1024.0), kLowestTap, kHighestTap));
+            std::clamp<double>(std::lround(value * 1024.0), kLowestTypedTap, kHighestTypedTap));
         if (Allowed(rounded)) return rounded;
         const int below = Neighbour(rounded, -1), above = Neighbour(rounded, 1);
         return std::fabs(below - value * 1024.0) <= std::fabs(above - value * 1024.0) ? below

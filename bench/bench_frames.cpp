@@ -65,7 +65,8 @@ void BenchFrame::ForwardInOnly(const KernelSet& set) {
     const int32_t bias = ChromaBias(taps.uv_a, taps.uv_b);
     const ptrdiff_t stride = static_cast<ptrdiff_t>(size_.width) * 4;
     const uint8_t* rows[kMaxKernelLanes];
-    const GroupStores stores = PlaceGroupStores(instance_.third, instance_.first, source_.data(), destination_.data());
+    const GroupStores stores =
+        PlaceGroupStores(instance_.third, instance_.first, source_.data(), destination_.data());
     for (int32_t row = 0; row + set.lanes <= size_.height; row += set.lanes) {
         for (int32_t l = 0; l < set.lanes; ++l) rows[l] = source_.data() + stride * (row + l);
         set.forward_in(rows, size_.width, taps, bias, stores.low, stores.high);
@@ -77,7 +78,8 @@ void BenchFrame::BackwardOutOnly(const KernelSet& set) {
     const int32_t bias = ChromaBias(taps.uv_a, taps.uv_b);
     const ptrdiff_t stride = static_cast<ptrdiff_t>(size_.width) * 4;
     uint8_t* rows[kMaxKernelLanes];
-    const GroupStores stores = PlaceGroupStores(instance_.third, instance_.first, source_.data(), destination_.data());
+    const GroupStores stores =
+        PlaceGroupStores(instance_.third, instance_.first, source_.data(), destination_.data());
     for (int32_t row = 0; row + set.lanes <= size_.height; row += set.lanes) {
         for (int32_t l = 0; l < set.lanes; ++l) rows[l] = destination_.data() + stride * (row + l);
         set.backward_out(stores.low, stores.high, size_.width, taps, bias, rows, set.lanes);

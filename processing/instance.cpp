@@ -69,7 +69,8 @@ int RunInstance(InstanceData* instance, const Rgb32Frame& source, const Rgb32Fra
         ConvertWorkToRgb32(instance->second, destination.pixels, w, h, destination.modulo);
         return 0;
     }
-    const GroupStores stores = PlaceGroupStores(instance->third, instance->first, source.pixels, destination.pixels);
+    const GroupStores stores =
+        PlaceGroupStores(instance->third, instance->first, source.pixels, destination.pixels);
     RunFrameInGroups(kernels, TapsOf(*instance), source, destination, stores.low, stores.high);
     return 0;
 }

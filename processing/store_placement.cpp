@@ -7,7 +7,9 @@ namespace {
 
 constexpr uint32_t kLinesPerPage = 64;
 
-uint32_t LineOf(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p) >> 6) % kLinesPerPage; }
+uint32_t LineOf(const void* p) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p) >> 6) % kLinesPerPage;
+}
 
 uint32_t LinesBetween(uint32_t a, uint32_t b) {
     const uint32_t d = (a - b) % kLinesPerPage;
@@ -21,8 +23,8 @@ WorkPixel* OnLine(WorkPixel* frame, uint32_t line) {
     return reinterpret_cast<WorkPixel*>(aligned + lines_on * 64);
 }
 
-}  // namespace
-
+// The cache line of the page (0..63) the low store begins on, as far from
+// the source's and the destination's lines as the high one allows.
 uint32_t LowStoreLine(uint32_t source_line, uint32_t destination_line) {
     uint32_t best_line = 0;
     uint32_t best_gap = 0;
@@ -40,10 +42,13 @@ uint32_t LowStoreLine(uint32_t source_line, uint32_t destination_line) {
     return best_line;
 }
 
+}  // namespace
+
 GroupStores PlaceGroupStores(WorkPixel* low_frame, WorkPixel* high_frame, const void* source,
                              const void* destination) {
     const uint32_t low = LowStoreLine(LineOf(source), LineOf(destination));
-    return GroupStores{OnLine(low_frame, low), OnLine(high_frame, (low + kStoreLinesApart) % kLinesPerPage)};
+    return GroupStores{OnLine(low_frame, low),
+                       OnLine(high_frame, (low + kStoreLinesApart) % kLinesPerPage)};
 }
 
 }  // namespace quorrel

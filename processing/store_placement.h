@@ -39,8 +39,4 @@ struct GroupStores {
 GroupStores PlaceGroupStores(WorkPixel* low_frame, WorkPixel* high_frame, const void* source,
                              const void* destination);
 
-// The cache line of the page (0..63) the low store begins on; the high one
-// begins kStoreLinesApart lines further on, modulo the page.
-uint32_t LowStoreLine(uint32_t source_line, uint32_t destination_line);
-
 }  // namespace quorrel

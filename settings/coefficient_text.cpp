@@ -114,8 +114,8 @@ double ScanNumber(const char* text) {
 Tap ParseCoefficient(const char* text) {
     const double d = ScanNumber(text);
     const double n = std::floor(d * 1024.0 + 0.5);
-    if (n < -16384.0) return -16384;
-    if (n > 16383.0) return 16383;
+    if (n < kLowestTypedTap) return kLowestTypedTap;
+    if (n > kHighestTypedTap) return kHighestTypedTap;
     return static_cast<Tap>(n);
 }
 

@@ -5,6 +5,10 @@
 
 namespace quorrel {
 
+// The range of a tap typed as text, and so of every tap the dialog sets.
+constexpr Tap kLowestTypedTap = -16384;
+constexpr Tap kHighestTypedTap = 16383;
+
 // Reads the number at the start of `text` (a NUL-terminated string) and
 // returns it as a Q10 tap, rounded half up in 1/1024 steps and clamped to
 // -16384..16383. Text without a number gives 0. Never fails; independent of
